@@ -1,0 +1,28 @@
+# Sourced by run.sh and test.sh: installs the Debian packages that are missing
+# and configures + builds the project in build/.
+
+SCALIMO_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libxcb1-dev libgl-dev libbenchmark-dev
+  fonts-wine fonts-dejavu-core
+  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
+  clang libclang-rt-14-dev
+)
+
+scalimo_install_missing() {
+  local missing=()
+  for p in "${SCALIMO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq || return 1
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+}
+
+scalimo_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+  cmake --build build --parallel "$(nproc)" || return 1
+}

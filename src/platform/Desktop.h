@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QUrl>
+#include <QVector>
+#include <optional>
+
+class QWidget;
+
+// Everything the program needs from the desktop. QtDesktop talks to X11;
+// FakeDesktop scripts the answers for tests. Every query reports failure
+// (an empty optional or false) instead of guessing.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Monitor rectangles in virtual-screen pixels, in the system's order.
+    virtual QVector<QRect> monitors() const = 0;
+
+    // Pointer position in virtual-screen pixels.
+    virtual std::optional<QPoint> cursorPos() const = 0;
+
+    // Colour of one screen pixel as 0xFFRRGGBB.
+    virtual std::optional<quint32> pixelColor(QPoint p) const = 0;
+
+    // Copy of a screen rectangle; a null image on failure.
+    virtual QImage grabScreen(const QRect& r) const = 0;
+
+    // Put a shown window on top of the topmost windows without activating,
+    // moving or sizing it.
+    virtual bool raiseTopmost(QWidget* w) = 0;
+
+    // Keep a window out of the taskbar and pager. Call before the first show.
+    virtual bool hideFromTaskbar(QWidget* w) = 0;
+
+    // Open a web address or mailto: link in the user's default program.
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+// The desktop used by the program; tests install a FakeDesktop.
+Desktop& desktop();
+void setDesktop(Desktop* d); // not owned; nullptr restores the Qt desktop

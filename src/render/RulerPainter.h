@@ -1,0 +1,63 @@
+#pragma once
+
+#include "render/ScaleModel.h"
+#include "render/TBitmap32.h"
+
+#include <QVector>
+
+// Everything the ruler picture depends on, read from the menu items and the
+// module state by TfrmRuler::PaintRuler.
+struct TRulerPaintParams {
+    bool Rotated = false;     // menuRotate
+    bool ScaleShow = false;   // menuScaleShow
+    bool Inches = false;      // menuIN
+    bool Up = true;           // menuUp
+    bool Down = false;        // menuDown
+    bool Right = true;        // menuRight
+    bool Left = false;        // menuLeft
+    bool NoOffset = false;    // menuNoOffset
+    bool HideLogo = false;    // menuHideLogo
+    bool Embossed = true;     // MenuEmbossed
+    double PixelsPerUnit = 1.0;
+    TColor32 Highlight = 0xFFFFFFFF;
+    TColor32 Shadow = 0xFF808080;
+    int LogoWidth = 101;
+};
+
+constexpr int ZeroOffsetPixels = 20;
+constexpr int NumberOffset = 20;
+
+inline int ZeroOffset(const TRulerPaintParams& p) { return p.NoOffset ? 0 : ZeroOffsetPixels; }
+
+struct TTick {
+    int Position; // pixels from the scale's zero
+    int Length;   // 8, 12 or 16
+    bool operator==(const TTick&) const = default;
+};
+struct TScaleNumber {
+    QString Text;
+    int Position;
+    bool operator==(const TScaleNumber&) const = default;
+};
+struct TScaleLayout {
+    QVector<TTick> Ticks;         // in drawing order: short, medium, long
+    QVector<TScaleNumber> Numbers; // every number asked for; DrawNumber may still skip some
+};
+
+// Which marks and numbers the scale has for a ruler of W x H pixels.
+TScaleLayout ComputeScaleLayout(const TRulerPaintParams& p, int W, int H);
+
+// The font of the numbers.
+QFont RulerNumberFont();
+
+void DrawTickMark(TBitmap32& bmp, const TRulerPaintParams& p, int Position, int Length);
+// Returns whether the number was drawn (it is left out near the logo and the far end).
+bool DrawNumber(TBitmap32& bmp, const TRulerPaintParams& p, const QString& Text, int Position, int Offset);
+void DrawScale(TBitmap32& bmp, const TRulerPaintParams& p);
+
+// Gradient, frame and scale: the whole ruler picture but the layers.
+void PaintRulerImage(TBitmap32& bmp, const TRulerPaintParams& p);
+
+// Where the logo layer goes on a ruler window of formW x formH for a logo
+// bitmap of w x h (already turned for a rotated ruler).
+QRectF LogoLocation(bool rotated, int formW, int formH, int w, int h);

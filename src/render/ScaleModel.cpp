@@ -1,0 +1,117 @@
+#include "render/ScaleModel.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+double clampTerm(double v, double lo, double hi, double fallback) {
+    if (!std::isfinite(v)) return fallback;
+    return std::clamp(v, lo, hi);
+}
+} // namespace
+
+TScaleUnit ClampScaleUnit(const TScaleUnit& u) {
+    using namespace ScaleLimits;
+    const TScaleUnit d;
+    TScaleUnit r = u;
+    r.UTMNumerator = clampTerm(u.UTMNumerator, RatioMin, RatioMax, d.UTMNumerator);
+    r.UTMDenominator = clampTerm(u.UTMDenominator, RatioMin, RatioMax, d.UTMDenominator);
+    r.MagNumerator = clampTerm(u.MagNumerator, MagMin, MagMax, d.MagNumerator);
+    r.MagDenominator = clampTerm(u.MagDenominator, MagMin, MagMax, d.MagDenominator);
+    return r;
+}
+
+int ClampCustomResolution(int dpi) {
+    return std::clamp(dpi, ScaleLimits::ResolutionMin, ScaleLimits::ResolutionMax);
+}
+
+TResParams ComputeResParams(TUnitChoice unit, TResolutionChoice res, int customResolution,
+                            const TScaleUnit& custom, const QString& pxLabel, const QString& cmLabel,
+                            const QString& inLabel) {
+    TResParams p;
+    switch (res) {
+    case TResolutionChoice::dpi1200: p.Resolution = 1200; break;
+    case TResolutionChoice::dpi600: p.Resolution = 600; break;
+    case TResolutionChoice::dpi300: p.Resolution = 300; break;
+    case TResolutionChoice::dpi200: p.Resolution = 200; break;
+    case TResolutionChoice::dpi72: p.Resolution = 72; break;
+    case TResolutionChoice::Custom: p.Resolution = ClampCustomResolution(customResolution); break;
+    case TResolutionChoice::None: p.Resolution = 1; break;
+    }
+    switch (unit) {
+    case TUnitChoice::CM:
+        p.PixelsPerUnit = p.Resolution / 2.54;
+        p.UnitLabel = cmLabel;
+        break;
+    case TUnitChoice::IN:
+        p.PixelsPerUnit = p.Resolution;
+        p.UnitLabel = inLabel;
+        break;
+    case TUnitChoice::Custom: {
+        const TScaleUnit u = ClampScaleUnit(custom);
+        p.PixelsPerUnit = p.Resolution / 0.0254 * u.UTMNumerator / u.UTMDenominator * u.MagNumerator /
+                          u.MagDenominator;
+        p.UnitLabel = custom.UnitAbbr;
+        break;
+    }
+    case TUnitChoice::Pixels:
+        p.PixelsPerUnit = 1.0;
+        p.Resolution = 1;
+        p.UnitLabel = pxLabel;
+        break;
+    }
+    return p;
+}
+
+double ScaleStep(int a) {
+    const int n = std::abs(a);
+    const int e = n % 3 == 1 ? 1 : 0;
+    const double v = std::pow(2.0, n / 3 + e) * std::pow(5.0, (n + 1) / 3);
+    return a < 0 ? 1.0 / v : v;
+}
+
+int ScaleStepDigit(int a) {
+    switch (std::abs(a) % 3) {
+    case 0: return 1;
+    case 1: return 2;
+    default: return 5;
+    }
+}
+
+TStepSet ChooseSteps(double P, bool inches) {
+    int k = -30;
+    // Bounded so that a non-finite value cannot spin for ever.
+    while (2 * ScaleStep(k) < P && k < 400) ++k;
+    int m = 5 - k;
+    if (ScaleStep(m) < 1.0) m = 6 - k;
+    TStepSet s;
+    double N = ScaleStep(m);
+    if (inches && N < 0.5) N *= 1.25;
+    const int D = ScaleStepDigit(m);
+    s.NumberStep = N;
+    if (inches) {
+        if (N <= 2) {
+            s.LongStep = N / 2, s.MediumStep = N / 4, s.ShortStep = N / 8;
+        } else if (D == 1 || D == 2) {
+            s.LongStep = N, s.MediumStep = N / 2, s.ShortStep = N / 10;
+        } else {
+            s.LongStep = N, s.MediumStep = N / 5, s.ShortStep = N / 10;
+        }
+    } else if (D == 1 || (D == 5 && N < 0.5)) {
+        s.LongStep = N, s.MediumStep = N / 2, s.ShortStep = N / 10;
+    } else if (D == 2 && N > 0.5) {
+        s.LongStep = N / 2, s.MediumStep = N / 4, s.ShortStep = N / 8;
+    } else {
+        s.LongStep = N, s.MediumStep = N / 5, s.ShortStep = N / 10;
+    }
+    return s;
+}
+
+QString FormatScaleNumber(double v) {
+    QLocale loc = QLocale::system();
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc.toString(v, 'g', 15);
+}
+
+int RoundEven(double v) { return int(std::nearbyint(v)); }

@@ -1,0 +1,181 @@
+#include "render/TBitmap32.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <cstdlib>
+
+void TBitmap32::SetSize(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        m_image = QImage();
+        return;
+    }
+    if (m_image.width() != w || m_image.height() != h) m_image = QImage(w, h, QImage::Format_ARGB32);
+    m_image.fill(0u);
+}
+
+void TBitmap32::Clear(TColor32 c) {
+    if (!m_image.isNull()) m_image.fill(c);
+}
+
+void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 c) {
+    const int w = Width(), h = Height();
+    if (w == 0 || h == 0) return;
+    if (y1 == y2) { // horizontal: fill the span [x1, x2) or (x2, x1]
+        if (unsigned(y1) >= unsigned(h) || x1 == x2) return;
+        int a = x1, b = x2 > x1 ? x2 - 1 : x2 + 1;
+        if (a > b) std::swap(a, b);
+        a = std::max(a, 0);
+        b = std::min(b, w - 1);
+        TColor32* row = ScanLine(y1);
+        for (int x = a; x <= b; ++x) row[x] = c;
+        return;
+    }
+    if (x1 == x2) {
+        if (unsigned(x1) >= unsigned(w)) return;
+        int a = y1, b = y2 > y1 ? y2 - 1 : y2 + 1;
+        if (a > b) std::swap(a, b);
+        a = std::max(a, 0);
+        b = std::min(b, h - 1);
+        const qsizetype stride = m_image.bytesPerLine() / 4;
+        TColor32* p = ScanLine(a) + x1;
+        for (int y = a; y <= b; ++y, p += stride) *p = c;
+        return;
+    }
+    // General case: Bresenham, last point excluded.
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx - dy, x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        SetPixel(x, y, c);
+        const int e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+QFont BitmapFont(const QString& family, int pixelHeight, bool bold) {
+    QFont f(family);
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setKerning(false);
+    return f;
+}
+
+void TBitmap32::SetFont(const QFont& f) { m_font = f; }
+
+int TBitmap32::TextWidth(const QString& text) const { return QFontMetrics(m_font).horizontalAdvance(text); }
+
+int TBitmap32::TextHeight(const QString&) const { return QFontMetrics(m_font).height(); }
+
+namespace {
+struct MaskEntry {
+    QImage mask;
+    int originX = 0;
+};
+} // namespace
+
+QImage TextMask(const QFont& font, const QString& text, int* originX) {
+    // Numbers on the ruler repeat from paint to paint, so their shapes are
+    // rendered once and kept.
+    static QHash<QString, MaskEntry> cache;
+    const QString key = font.key() + QChar(0) + text;
+    auto it = cache.constFind(key);
+    if (it == cache.cend()) {
+        if (cache.size() > 2048) cache.clear();
+        const QFontMetrics fm(font);
+        const QRect ink = fm.boundingRect(text);
+        const int left = std::max(0, -ink.left());
+        const int width = std::max(fm.horizontalAdvance(text), ink.right() + 1) + left + 1;
+        QImage img(std::max(width, 1), std::max(fm.height(), 1), QImage::Format_ARGB32_Premultiplied);
+        img.fill(0u);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setFont(font);
+            p.setPen(QColor(255, 255, 255));
+            p.drawText(QPoint(left, fm.ascent()), text);
+        }
+        QImage mask(img.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < img.height(); ++y) {
+            const auto* src = reinterpret_cast<const TColor32*>(img.constScanLine(y));
+            uchar* dst = mask.scanLine(y);
+            for (int x = 0; x < img.width(); ++x) dst[x] = AlphaComponent(src[x]) >= 128 ? 255 : 0;
+        }
+        it = cache.insert(key, MaskEntry{mask, left});
+    }
+    if (originX) *originX = it->originX;
+    return it->mask;
+}
+
+static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
+    const int a = AlphaComponent(fg);
+    if (a == 255) return fg;
+    if (a == 0) return bg;
+    const int ba = AlphaComponent(bg);
+    if (ba == 255) {
+        auto mix = [a](int f, int b) { return (f * a + b * (255 - a) + 127) / 255; };
+        return Color32(mix(RedComponent(fg), RedComponent(bg)), mix(GreenComponent(fg), GreenComponent(bg)),
+                       mix(BlueComponent(fg), BlueComponent(bg)), 255);
+    }
+    // Translucent background: straight-alpha source-over.
+    const int outA = a + ba * (255 - a) / 255;
+    if (outA == 0) return 0;
+    auto mix = [&](int f, int b) { return (f * a + b * ba * (255 - a) / 255 + outA / 2) / outA; };
+    return Color32(mix(RedComponent(fg), RedComponent(bg)), mix(GreenComponent(fg), GreenComponent(bg)),
+                   mix(BlueComponent(fg), BlueComponent(bg)), outA);
+}
+
+void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color) {
+    if (m_image.isNull() || text.isEmpty()) return;
+    int originX = 0;
+    const QImage mask = TextMask(m_font, text, &originX);
+    const int w = Width(), h = Height();
+    for (int my = 0; my < mask.height(); ++my) {
+        const int ty = y + my;
+        if (unsigned(ty) >= unsigned(h)) continue;
+        const uchar* m = mask.constScanLine(my);
+        TColor32* row = ScanLine(ty);
+        for (int mx = 0; mx < mask.width(); ++mx) {
+            if (!m[mx]) continue;
+            const int tx = x + mx - originX;
+            if (unsigned(tx) >= unsigned(w)) continue;
+            row[tx] = BlendOver(color, row[tx]);
+        }
+    }
+}
+
+void TBitmap32::Rotate90() {
+    if (m_image.isNull()) return;
+    const int w = Width(), h = Height();
+    QImage out(h, w, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        const TColor32* src = ScanLine(y);
+        for (int x = 0; x < w; ++x) reinterpret_cast<TColor32*>(out.scanLine(x))[h - 1 - y] = src[x];
+    }
+    m_image = out;
+}
+
+void TBitmap32::Assign(const TBitmap32& other) {
+    m_image = other.m_image.copy();
+    m_font = other.m_font;
+    OuterColor = other.OuterColor;
+}
+
+void TBitmap32::Assign(const QImage& image) { m_image = image.convertToFormat(QImage::Format_ARGB32); }
+
+void BlendLayer(QImage& target, const TBitmapLayer& layer) {
+    if (!layer.Visible || layer.Bitmap.Empty()) return;
+    QPainter p(&target);
+    p.setOpacity(layer.MasterAlpha / 255.0);
+    p.drawImage(layer.Location.topLeft().toPoint(), layer.Bitmap.Image());
+}

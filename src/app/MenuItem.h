@@ -39,6 +39,7 @@ public:
     bool Visible = true;
     bool Break = false; // starts a new column of its submenu
     int ImageIndex = -1;
+    int TextId = -1; // caption id in the text table; -1 for fixed or composed captions
     QIcon Bitmap; // generated picture; takes precedence over ImageIndex
     std::function<void(TMenuItem*)> OnClick;
 

@@ -1,6 +1,88 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QImage>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
-// Text of one id of the text table in the current language.
+// Text table and language files.
+//
+// Every text the user sees is addressed by a text id and fetched with
+// LangText. The built-in English texts live in the table behind BuiltInText;
+// translations come from "*.lng" files in the folder "Languages" beside the
+// executable. A language file is raw UTF-16LE; only its first 16384 bytes are
+// read. Each entry is the id in three digits, ".:", the text, ":." and the
+// three digits again, e.g. "033.:Stick to Mouse:.033"; entry 000 is the
+// language's display name. A flag picture CODE.bmp may sit beside the file.
+
+// Bytes of a language file that are read; anything after them is ignored.
+inline constexpr qsizetype LanguageFileBytes = 16384;
+
+// Text of an id that has no built-in text.
+inline constexpr QStringView TextNotDefined = u"<text not defined>";
+
+// Code of the built-in English.
+inline constexpr QStringView EnglishCode = u"EN";
+
+// One loaded language file.
+struct TLanguage {
+    // File name upper-cased with every ".LNG" removed: de.lng gives DE,
+    // Pt-Br.Lng gives PT-BR, x.lng.lng gives X.
+    QString Code;
+    // Picture of the file CODE.bmp in the same folder; null when there is none.
+    QImage Flag;
+    // The file's first LanguageFileBytes bytes as UTF-16 code units.
+    QString Text;
+};
+
+// Code of the language in use; "EN" is the built-in English. Written only by
+// the language selection of the menu, read by LangText.
+extern QString LanguageCode;
+
+// The loaded languages in load order; a position is the language's index.
+const QList<TLanguage>& LanguageList();
+
+// Replaces LanguageList with the language files of the folder. Files whose
+// names end in ".lng" (any case) are loaded in the order of their names; the
+// flag CODE.bmp is matched regardless of case too. A file that cannot be read
+// or whose flag file cannot be loaded is left out. A missing folder gives an
+// empty list. The program calls it once at start-up.
+void LoadLanguages(const QString& folder);
+// The folder "Languages" beside the executable.
+void LoadLanguages();
+
+int LanguageCount();
+// index must lie in 0 .. LanguageCount() - 1.
+QString LanguageCodeAt(int index);
+QString LanguageNameAt(int index); // entry 000 of the file
+QImage LanguageFlagAt(int index);
+// True when some loaded language has exactly this code (case-sensitive).
+bool LanguageExists(const QString& code);
+
+// Index of the language that a stored "Language" setting selects at start-up:
+// the last loaded language with exactly that code, or -1 for the built-in
+// English (the setting is "EN" or names no loaded language).
+int LanguageIndexForSetting(const QString& stored);
+
+// Text of the id in the current language: the built-in English text unless a
+// loaded language's code equals LanguageCode, in which case that file's entry
+// (empty when the file lacks it; the last such file wins).
 QString LangText(int id);
+
+// Built-in English text of the id, or "<text not defined>".
+QString BuiltInText(int id);
+// Every id that has a built-in text, ascending.
+QList<int> BuiltInTextIds();
+
+// The entry of one id cut out of a language file's text: what lies between
+// the first "NNN.:" and the first ":.NNN". Empty when either key is missing
+// or the end key does not follow the start key.
+QString ExtractText(QStringView text, int id);
+
+// The id as three digits: 0 and below give "000", 1000 and above "999".
+QString FormatTextId(int id);
+
+// A language file's bytes as text: the first LanguageFileBytes bytes taken as
+// UTF-16LE code units, kept raw; a trailing odd byte is dropped.
+QString DecodeLanguageText(QByteArrayView bytes);

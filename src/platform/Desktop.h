@@ -43,3 +43,7 @@ public:
 // The desktop used by the program; tests install a FakeDesktop.
 Desktop& desktop();
 void setDesktop(Desktop* d); // not owned; nullptr restores the Qt desktop
+
+// Calls handler on the event loop when the process is asked to terminate
+// (SIGTERM, SIGINT, SIGHUP on POSIX). Returns false when unsupported.
+bool installTerminationHandler(void (*handler)());

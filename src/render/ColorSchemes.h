@@ -17,3 +17,6 @@ using TColorSchemes = std::array<TColorScheme, ColorSchemeCount>;
 
 // The built-in rows with the custom row at its defaults (white / black).
 TColorSchemes DefaultColorSchemes();
+
+// Window alpha of a custom transparency percentage: floor((100 - p) * 255 / 100).
+constexpr int CustomTransparencyAlpha(int percent) { return (100 - percent) * 255 / 100; }

@@ -2,26 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void GradientFill(TBitmap32& Bitmap, TColor32 EdgeColor, TColor32 CenterColor, bool Vertical) {
     const int W = Bitmap.Width(), H = Bitmap.Height();
-    const int half = (Vertical ? W : H) / 2;
+    const int n = Vertical ? W : H; // pixels across the gradient
+    const int half = n / 2;
     if (half < 1) return;
     auto channel = [half](int i, int edge, int center) {
         return edge - int(std::trunc(double(i) * double(edge - center) / double(half)));
     };
+    // The bands are drawn from the edges inward, the later band winning where
+    // two meet; work that order out on one row (or column) of colours first.
+    std::vector<TColor32> band(size_t(n), 0);
     for (int i = 0; i <= half; ++i) {
         const TColor32 c =
             Color32(channel(i, RedComponent(EdgeColor), RedComponent(CenterColor)),
                     channel(i, GreenComponent(EdgeColor), GreenComponent(CenterColor)),
                     channel(i, BlueComponent(EdgeColor), BlueComponent(CenterColor)));
-        if (Vertical) {
-            Bitmap.Line(i, 0, i, H, c);
-            Bitmap.Line(W - 1 - i, 0, W - 1 - i, H, c);
-        } else {
-            Bitmap.Line(0, i, W, i, c);
-            Bitmap.Line(0, H - 1 - i, W, H - 1 - i, c);
-        }
+        if (i < n) band[size_t(i)] = c;
+        if (n - 1 - i >= 0) band[size_t(n - 1 - i)] = c;
+    }
+    for (int y = 0; y < H; ++y) {
+        TColor32* row = Bitmap.ScanLine(y);
+        if (Vertical) std::copy(band.begin(), band.end(), row);
+        else std::fill(row, row + W, band[size_t(y)]);
     }
 }
 
@@ -43,13 +48,35 @@ TColor32 DarkenColor(TColor32 Color, int Percent) {
 }
 
 void Emboss(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, int Width, TColor32 Color, bool Sunken) {
-    auto blend = [&](int x, int y, double f) { Bitmap.SetPixel(x, y, BlendToward(Bitmap.Pixel(x, y), Color, f)); };
+    const int W = Bitmap.Width(), H = Bitmap.Height();
     auto factor = [&](int i) { return Sunken ? double(i) / Width - 1 : 1 - double(i) / Width; };
+    // Blends the pixels xa..xb of row y (clipped to the bitmap). A row shares
+    // one factor, so each channel's result is looked up from a table that
+    // BlendToward itself filled.
+    auto blendRow = [&](int y, int xa, int xb, double f) {
+        if (unsigned(y) >= unsigned(H)) return;
+        xa = std::max(xa, 0);
+        xb = std::min(xb, W - 1);
+        if (xa > xb) return;
+        quint8 lut[3][256];
+        for (int c = 0; c < 256; ++c) {
+            const TColor32 b = BlendToward(Color32(c, c, c), Color, f);
+            lut[0][c] = quint8(RedComponent(b));
+            lut[1][c] = quint8(GreenComponent(b));
+            lut[2][c] = quint8(BlueComponent(b));
+        }
+        TColor32* row = Bitmap.ScanLine(y);
+        for (int x = xa; x <= xb; ++x) {
+            const TColor32 c = row[x];
+            row[x] = Color32(lut[0][RedComponent(c)], lut[1][GreenComponent(c)], lut[2][BlueComponent(c)]);
+        }
+    };
+    auto blend = [&](int x, int y, double f) { Bitmap.SetPixel(x, y, BlendToward(Bitmap.Pixel(x, y), Color, f)); };
     for (int i = 0; i < Width; ++i) {
         if (X2 - X1 - 2 * i - 2 < 0) continue;
         const double f = factor(i);
-        for (int x = X1 + i; x <= X2 - i - 2; ++x) blend(x, Y1 + i, f);
-        for (int x = X1 + i + 1; x <= X2 - i - 1; ++x) blend(x, Y2 - 1 - i, -f);
+        blendRow(Y1 + i, X1 + i, X2 - i - 2, f);
+        blendRow(Y2 - 1 - i, X1 + i + 1, X2 - i - 1, -f);
     }
     for (int i = 0; i < Width; ++i) {
         if (Y2 - Y1 - 2 * i - 3 < 0) continue;

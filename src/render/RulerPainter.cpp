@@ -34,7 +34,10 @@ TScaleLayout ComputeScaleLayout(const TRulerPaintParams& p, int W, int H) {
     return out;
 }
 
-QFont RulerNumberFont() { return BitmapFont(QStringLiteral("Tahoma"), 14, true); }
+QFont RulerNumberFont() {
+    static const QFont font = BitmapFont(QStringLiteral("Tahoma"), 14, true);
+    return font;
+}
 
 void DrawTickMark(TBitmap32& bmp, const TRulerPaintParams& p, int Position, int Length) {
     const int W = bmp.Width(), H = bmp.Height();
@@ -115,4 +118,14 @@ QRectF LogoLocation(bool rotated, int formW, int formH, int w, int h) {
         left = formW - w - 20;
     }
     return QRectF(left, top, w, h);
+}
+
+void PaintRulerDrawing(TBitmap32& ruler, TBitmapLayer& logoLayer, const QImage& logo, const TRulerPaintParams& p) {
+    logoLayer.Bitmap.Assign(logo);
+    logoLayer.Visible = !p.HideLogo;
+    logoLayer.Cursor = logoLayer.Visible ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (p.Rotated) logoLayer.Bitmap.Rotate90();
+    logoLayer.Location =
+        LogoLocation(p.Rotated, ruler.Width(), ruler.Height(), logoLayer.Bitmap.Width(), logoLayer.Bitmap.Height());
+    PaintRulerImage(ruler, p);
 }

@@ -58,6 +58,11 @@ void DrawScale(TBitmap32& bmp, const TRulerPaintParams& p);
 // Gradient, frame and scale: the whole ruler picture but the layers.
 void PaintRulerImage(TBitmap32& bmp, const TRulerPaintParams& p);
 
+// The drawing part of a repaint: the logo layer (copied afresh from the
+// logo picture, turned for a rotated ruler, placed, shown or hidden) and the
+// ruler picture.
+void PaintRulerDrawing(TBitmap32& ruler, TBitmapLayer& logoLayer, const QImage& logo, const TRulerPaintParams& p);
+
 // Where the logo layer goes on a ruler window of formW x formH for a logo
 // bitmap of w x h (already turned for a rotated ruler).
 QRectF LogoLocation(bool rotated, int formW, int formH, int w, int h);

@@ -109,8 +109,11 @@ TStepSet ChooseSteps(double P, bool inches) {
 }
 
 QString FormatScaleNumber(double v) {
-    QLocale loc = QLocale::system();
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    static const QLocale loc = [] {
+        QLocale l = QLocale::system();
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
     return loc.toString(v, 'g', 15);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QVector>
 #include <QPainter>
 #include <cstdlib>
 
@@ -70,51 +71,77 @@ QFont BitmapFont(const QString& family, int pixelHeight, bool bold) {
     return f;
 }
 
-void TBitmap32::SetFont(const QFont& f) { m_font = f; }
+// Metrics and rendered shapes of one font. The numbers of the ruler repeat
+// from paint to paint, so each text is rendered once and its 1-bit shape kept.
+struct TFontCache {
+    explicit TFontCache(const QFont& f) : font(f), metrics(f), height(metrics.height()) {}
+    struct Run {
+        int y, x0, x1; // set pixels x0..x1 of row y of the text cell
+    };
+    struct Mask {
+        QVector<Run> runs;
+        int originX = 0;
+        int width = 0; // advance
+    };
+    QFont font;
+    QFontMetrics metrics;
+    int height;
+    QHash<QString, Mask> masks;
 
-int TBitmap32::TextWidth(const QString& text) const { return QFontMetrics(m_font).horizontalAdvance(text); }
-
-int TBitmap32::TextHeight(const QString&) const { return QFontMetrics(m_font).height(); }
-
-namespace {
-struct MaskEntry {
-    QImage mask;
-    int originX = 0;
-};
-} // namespace
-
-QImage TextMask(const QFont& font, const QString& text, int* originX) {
-    // Numbers on the ruler repeat from paint to paint, so their shapes are
-    // rendered once and kept.
-    static QHash<QString, MaskEntry> cache;
-    const QString key = font.key() + QChar(0) + text;
-    auto it = cache.constFind(key);
-    if (it == cache.cend()) {
-        if (cache.size() > 2048) cache.clear();
-        const QFontMetrics fm(font);
-        const QRect ink = fm.boundingRect(text);
+    const Mask& mask(const QString& text) {
+        auto it = masks.constFind(text);
+        if (it != masks.cend()) return *it;
+        if (masks.size() > 4096) masks.clear();
+        const QRect ink = metrics.boundingRect(text);
+        const int advance = metrics.horizontalAdvance(text);
         const int left = std::max(0, -ink.left());
-        const int width = std::max(fm.horizontalAdvance(text), ink.right() + 1) + left + 1;
-        QImage img(std::max(width, 1), std::max(fm.height(), 1), QImage::Format_ARGB32_Premultiplied);
+        const int width = std::max(advance, ink.right() + 1) + left + 1;
+        QImage img(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
         img.fill(0u);
         {
             QPainter p(&img);
             p.setRenderHint(QPainter::TextAntialiasing, false);
-            p.setRenderHint(QPainter::Antialiasing, false);
             p.setFont(font);
             p.setPen(QColor(255, 255, 255));
-            p.drawText(QPoint(left, fm.ascent()), text);
+            p.drawText(QPoint(left, metrics.ascent()), text);
         }
-        QImage mask(img.size(), QImage::Format_Grayscale8);
+        Mask m{{}, left, advance};
         for (int y = 0; y < img.height(); ++y) {
             const auto* src = reinterpret_cast<const TColor32*>(img.constScanLine(y));
-            uchar* dst = mask.scanLine(y);
-            for (int x = 0; x < img.width(); ++x) dst[x] = AlphaComponent(src[x]) >= 128 ? 255 : 0;
+            for (int x = 0; x < img.width(); ++x) {
+                if (AlphaComponent(src[x]) < 128) continue;
+                int e = x;
+                while (e + 1 < img.width() && AlphaComponent(src[e + 1]) >= 128) ++e;
+                m.runs.push_back({y, x, e});
+                x = e;
+            }
         }
-        it = cache.insert(key, MaskEntry{mask, left});
+        return *masks.insert(text, m);
     }
-    if (originX) *originX = it->originX;
-    return it->mask;
+};
+
+namespace {
+std::shared_ptr<TFontCache> fontCacheFor(const QFont& f) {
+    static QHash<QString, std::shared_ptr<TFontCache>> caches;
+    const QString key = f.key();
+    auto& c = caches[key];
+    if (!c) c = std::make_shared<TFontCache>(f);
+    return c;
+}
+} // namespace
+
+void TBitmap32::SetFont(const QFont& f) {
+    if (m_fontCache && m_font == f) return;
+    m_font = f;
+    m_fontCache = fontCacheFor(f);
+}
+
+int TBitmap32::TextWidth(const QString& text) const {
+    return m_fontCache ? m_fontCache->mask(text).width : QFontMetrics(m_font).horizontalAdvance(text);
+}
+
+int TBitmap32::TextHeight(const QString&) const {
+    return m_fontCache ? m_fontCache->height : QFontMetrics(m_font).height();
 }
 
 static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
@@ -137,20 +164,16 @@ static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
 
 void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color) {
     if (m_image.isNull() || text.isEmpty()) return;
-    int originX = 0;
-    const QImage mask = TextMask(m_font, text, &originX);
+    if (!m_fontCache) SetFont(m_font);
+    const TFontCache::Mask& entry = m_fontCache->mask(text);
     const int w = Width(), h = Height();
-    for (int my = 0; my < mask.height(); ++my) {
-        const int ty = y + my;
+    for (const TFontCache::Run& r : entry.runs) {
+        const int ty = y + r.y;
         if (unsigned(ty) >= unsigned(h)) continue;
-        const uchar* m = mask.constScanLine(my);
+        const int x0 = std::max(x + r.x0 - entry.originX, 0);
+        const int x1 = std::min(x + r.x1 - entry.originX, w - 1);
         TColor32* row = ScanLine(ty);
-        for (int mx = 0; mx < mask.width(); ++mx) {
-            if (!m[mx]) continue;
-            const int tx = x + mx - originX;
-            if (unsigned(tx) >= unsigned(w)) continue;
-            row[tx] = BlendOver(color, row[tx]);
-        }
+        for (int tx = x0; tx <= x1; ++tx) row[tx] = BlendOver(color, row[tx]);
     }
 }
 
@@ -168,6 +191,7 @@ void TBitmap32::Rotate90() {
 void TBitmap32::Assign(const TBitmap32& other) {
     m_image = other.m_image.copy();
     m_font = other.m_font;
+    m_fontCache = other.m_fontCache;
     OuterColor = other.OuterColor;
 }
 

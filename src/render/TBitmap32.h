@@ -5,6 +5,9 @@
 #include <QRectF>
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+struct TFontCache;
 
 // 32-bit colour 0xAARRGGBB.
 using TColor32 = quint32;
@@ -69,10 +72,9 @@ public:
 private:
     QImage m_image;
     QFont m_font;
+    std::shared_ptr<TFontCache> m_fontCache; // metrics and text shapes of m_font
 };
 
-// The 1-bit shape of a text in a font, as cached by RenderText.
-QImage TextMask(const QFont& font, const QString& text, int* originX);
 
 // A transparent bitmap drawn over an image, as the information line and the
 // logo are drawn over the ruler.

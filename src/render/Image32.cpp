@@ -1,0 +1,48 @@
+#include "render/Image32.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImage32::TImage32(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+TBitmapLayer* TImage32::AddLayer() {
+    m_layers.push_back(std::make_unique<TBitmapLayer>());
+    return m_layers.back().get();
+}
+
+void TImage32::FreeLayers() { m_layers.clear(); }
+
+QImage TImage32::Composed() const {
+    QImage out = Bitmap.Image().copy();
+    if (out.isNull()) return out;
+    for (const auto& l : m_layers) BlendLayer(out, *l);
+    return out;
+}
+
+TBitmapLayer* TImage32::LayerAt(QPoint p) const {
+    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it)
+        if ((*it)->Visible && (*it)->Location.contains(QPointF(p))) return it->get();
+    return nullptr;
+}
+
+void TImage32::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(e->rect().topLeft(), Bitmap.Image(), e->rect());
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const auto& l : m_layers) {
+        if (!l->Visible || l->Bitmap.Empty()) continue;
+        p.setOpacity(l->MasterAlpha / 255.0);
+        p.drawImage(l->Location.topLeft().toPoint(), l->Bitmap.Image());
+    }
+}
+
+void TImage32::mouseMoveEvent(QMouseEvent* e) {
+    // The cursor follows the layer under the pointer (the logo is a link).
+    TBitmapLayer* l = LayerAt(e->position().toPoint());
+    setCursor(l ? l->Cursor : Qt::ArrowCursor);
+    emit MouseMove(e);
+}

@@ -1,0 +1,208 @@
+// Pixel-exact checks of the bitmap operations and the drawing helpers.
+#include "render/CommonFunctions.h"
+
+#include <QtTest>
+
+class TestDrawing : public QObject {
+    Q_OBJECT
+private slots:
+    void gradientIcon();
+    void verticalGradientOddWidth();
+    void embossRaisedWhite();
+    void embossSunkenRingsAndCorners();
+    void blendToward_data();
+    void blendToward();
+    void darkenColor_data();
+    void darkenColor();
+    void textColors();
+    void linesLeaveOutTheirLastPointAndClip();
+    void pixelsOutsideUseTheOuterColor();
+    void rotateClockwise();
+    void textIsBlendedWithItsAlpha();
+    void bitmapWithoutAlpha();
+};
+
+void TestDrawing::gradientIcon() {
+    TBitmap32 b(16, 16);
+    const TColor32 edge = 0xFF406080, center = 0xFFFFFFFF;
+    GradientFill(b, edge, center, false);
+    for (int x = 0; x < 16; ++x) {
+        QCOMPARE(b.Pixel(x, 0), edge);
+        QCOMPARE(b.Pixel(x, 15), edge);
+        QCOMPARE(b.Pixel(x, 7), center);
+        QCOMPARE(b.Pixel(x, 8), center);
+    }
+    // Row 1: red 0x40 - Trunc(1 * (0x40 - 0xFF) / 8) = 64 + 23 = 87 (truncated toward zero).
+    QCOMPARE(b.Pixel(3, 1), Color32(64 + 23, 96 + 19, 128 + 15));
+    QCOMPARE(b.Pixel(3, 14), b.Pixel(3, 1));
+}
+
+void TestDrawing::verticalGradientOddWidth() {
+    TBitmap32 b(5, 3);
+    GradientFill(b, 0xFF000000, 0xFF646464, true);
+    // half = 2: columns 0 and 4 edge, 1 and 3 half way, 2 the centre.
+    const TColor32 row[] = {0xFF000000, 0xFF323232, 0xFF646464, 0xFF323232, 0xFF000000};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) QCOMPARE(b.Pixel(x, y), row[x]);
+}
+
+void TestDrawing::embossRaisedWhite() {
+    TBitmap32 b(40, 20);
+    b.Clear(0xFF808080);
+    Emboss(b, 0, 0, 40, 20, 5, 0xFFFFFFFF, false);
+    for (int x = 0; x < 39; ++x) QCOMPARE(b.Pixel(x, 0), 0xFFFFFFFFu);
+    QCOMPARE(b.Pixel(39, 0), 0xFF808080u); // top-right corner of the ring left alone
+    for (int x = 1; x < 40; ++x) QCOMPARE(b.Pixel(x, 19), 0xFF000000u);
+    QCOMPARE(b.Pixel(0, 19), 0xFF808080u); // bottom-left corner left alone
+    for (int y = 1; y < 19; ++y) {
+        QCOMPARE(b.Pixel(0, y), 0xFFFFFFFFu);
+        QCOMPARE(b.Pixel(39, y), 0xFF000000u);
+    }
+    // Ring 1, factor 0.8: 128 + Trunc(0.8 * 127) = 229 on top, 128 - Trunc(102.4) = 26 at the bottom.
+    QCOMPARE(b.Pixel(10, 1), Color32(229, 229, 229));
+    QCOMPARE(b.Pixel(10, 18), Color32(26, 26, 26));
+    // Ring 4, factor 0.2: 128 + 25 = 153; inside the frame nothing changes.
+    QCOMPARE(b.Pixel(10, 4), Color32(153, 153, 153));
+    QCOMPARE(b.Pixel(10, 5), 0xFF808080u);
+}
+
+void TestDrawing::embossSunkenRingsAndCorners() {
+    TBitmap32 b(8, 8);
+    b.Clear(0xFF646464);
+    Emboss(b, 0, 0, 8, 8, 2, 0xFFFFFFFF, true);
+    // Sunken: the top darkens fully (factor -1), the bottom lightens fully.
+    QCOMPARE(b.Pixel(3, 0), 0xFF000000u);
+    QCOMPARE(b.Pixel(3, 7), 0xFFFFFFFFu);
+    // Ring 1 has factor -0.5 on top: 100 - 50.
+    QCOMPARE(b.Pixel(3, 1), Color32(50, 50, 50));
+    QCOMPARE(b.Pixel(7, 0), 0xFF646464u);
+    QCOMPARE(b.Pixel(0, 7), 0xFF646464u);
+    // A rectangle too small for a ring leaves every pixel alone.
+    TBitmap32 tiny(1, 1);
+    tiny.Clear(0xFF123456);
+    Emboss(tiny, 0, 0, 1, 1, 5, 0xFFFFFFFF, false);
+    QCOMPARE(tiny.Pixel(0, 0), 0xFF123456u);
+}
+
+void TestDrawing::blendToward_data() {
+    QTest::addColumn<quint32>("color");
+    QTest::addColumn<quint32>("target");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<quint32>("result");
+    QTest::newRow("factor 1 gives the target") << 0x80102030u << 0xFFF0E0D0u << 1.0 << 0xFFF0E0D0u;
+    QTest::newRow("factor 2 is clamped to 1") << 0xFF102030u << 0xFFF0E0D0u << 2.0 << 0xFFF0E0D0u;
+    QTest::newRow("factor -1 gives black") << 0xFF102030u << 0xFFFFFFFFu << -1.0 << 0xFF000000u;
+    QTest::newRow("factor -7 is clamped") << 0xFF102030u << 0xFFFFFFFFu << -7.0 << 0xFF000000u;
+    QTest::newRow("zero keeps the channels") << 0x00102030u << 0xFFFFFFFFu << 0.0 << 0xFF102030u;
+    // 0x10 + Trunc(0.3 * (0 - 16)) = 16 - 4 = 12: truncation toward zero.
+    QTest::newRow("toward a darker target truncates up") << 0xFF101010u << 0xFF000000u << 0.3 << 0xFF0C0C0Cu;
+    // 200 + Trunc(-0.25 * 200) = 150.
+    QTest::newRow("darkening") << 0xFFC8C8C8u << 0u << -0.25 << 0xFF969696u;
+}
+
+void TestDrawing::blendToward() {
+    QFETCH(quint32, color);
+    QFETCH(quint32, target);
+    QFETCH(double, factor);
+    QTEST(BlendToward(color, target, factor), "result");
+}
+
+void TestDrawing::darkenColor_data() {
+    QTest::addColumn<quint32>("color");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<quint32>("result");
+    QTest::newRow("white 15") << 0xFFFFFFFFu << 15 << 0xFFD8D8D8u;
+    QTest::newRow("grey 20") << 0xFF808080u << 20 << 0xFF666666u;
+    QTest::newRow("100 is black") << 0xFFFFFFFFu << 100 << 0xFF000000u;
+    QTest::newRow("above 100 is black") << 0xFFFFFFFFu << 250 << 0xFF000000u;
+    QTest::newRow("0 keeps, alpha becomes opaque") << 0x10FF8000u << 0 << 0xFFFF8000u;
+    QTest::newRow("negative keeps") << 0xFF123456u << -5 << 0xFF123456u;
+}
+
+void TestDrawing::darkenColor() {
+    QFETCH(quint32, color);
+    QFETCH(int, percent);
+    QTEST(DarkenColor(color, percent), "result");
+}
+
+void TestDrawing::textColors() {
+    QCOMPARE(TextHighlightColor(0xFFFFC000), 0xA0FFC000u);
+    QCOMPARE(TextShadowColor(), 0xA0000000u);
+}
+
+void TestDrawing::linesLeaveOutTheirLastPointAndClip() {
+    TBitmap32 b(10, 10);
+    b.Clear(0);
+    b.Line(2, 0, 2, 4, 0xFFFFFFFF); // rows 0..3
+    for (int y = 0; y < 10; ++y) QCOMPARE(b.Pixel(2, y), y < 4 ? 0xFFFFFFFFu : 0u);
+    b.Clear(0);
+    b.Line(9, 5, 5, 5, 0xFF00FF00); // leftward: 9..6
+    for (int x = 0; x < 10; ++x) QCOMPARE(b.Pixel(x, 5), (x >= 6) ? 0xFF00FF00u : 0u);
+    b.Clear(0);
+    b.Line(-5, 1, 30, 1, 0xFF0000FF); // clipped on both sides
+    for (int x = 0; x < 10; ++x) QCOMPARE(b.Pixel(x, 1), 0xFF0000FFu);
+    b.Line(3, -20, 3, 40, 0xFFFF0000);
+    QCOMPARE(b.Pixel(3, 9), 0xFFFF0000u);
+    b.Clear(0);
+    b.Line(0, 0, 3, 3, 0xFFFFFFFF); // diagonal: 3 points
+    QCOMPARE(b.Pixel(0, 0), 0xFFFFFFFFu);
+    QCOMPARE(b.Pixel(2, 2), 0xFFFFFFFFu);
+    QCOMPARE(b.Pixel(3, 3), 0u);
+    b.Line(50, 50, 60, 50, 0xFFFFFFFF); // wholly outside: nothing, no crash
+}
+
+void TestDrawing::pixelsOutsideUseTheOuterColor() {
+    TBitmap32 b(2, 2);
+    b.Clear(0xFF111111);
+    b.OuterColor = 0x12345678;
+    QCOMPARE(b.Pixel(-1, 0), 0x12345678u);
+    QCOMPARE(b.Pixel(2, 1), 0x12345678u);
+    b.SetPixel(5, 5, 0xFFFFFFFF); // ignored
+    QCOMPARE(b.Pixel(1, 1), 0xFF111111u);
+}
+
+void TestDrawing::rotateClockwise() {
+    TBitmap32 b(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) b.SetPixel(x, y, TColor32(0xFF000000 | (y * 16 + x)));
+    b.Rotate90();
+    QCOMPARE(b.Width(), 2);
+    QCOMPARE(b.Height(), 3);
+    // (x, y) goes to (h - 1 - y, x).
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) QCOMPARE(b.Pixel(2 - 1 - y, x), TColor32(0xFF000000 | (y * 16 + x)));
+}
+
+void TestDrawing::textIsBlendedWithItsAlpha() {
+    TBitmap32 b(60, 30);
+    b.Clear(0xFF808080);
+    b.SetFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+    QVERIFY(b.TextWidth("88") > 0);
+    QVERIFY(b.TextHeight("88") >= 14);
+    b.RenderText(5, 5, "88", 0xA0000000);
+    // 0xA0 over 0x80: (0 * 160 + 128 * 95 + 127) / 255 = 48. No other shade
+    // may appear: the text is not antialiased.
+    int inked = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const TColor32 c = b.Pixel(x, y);
+            if (c == 0xFF808080u) continue;
+            QCOMPARE(c, Color32(48, 48, 48));
+            QVERIFY(x >= 5 && y >= 5);
+            ++inked;
+        }
+    QVERIFY(inked > 20);
+}
+
+void TestDrawing::bitmapWithoutAlpha() {
+    TBitmap32 b(2, 1);
+    b.SetPixel(0, 0, 0x80123456);
+    b.SetPixel(1, 0, 0xFFABCDEF);
+    const QImage img = Bitmap32ToBitmap(b);
+    QCOMPARE(img.format(), QImage::Format_RGB888);
+    QCOMPARE(img.pixel(0, 0), 0xFF123456u);
+    QCOMPARE(img.pixel(1, 0), 0xFFABCDEFu);
+}
+
+QTEST_MAIN(TestDrawing)
+#include "tst_drawing.moc"

@@ -1,0 +1,393 @@
+#include "lang/Languages.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <climits>
+
+namespace {
+
+QByteArray Utf16(const QString& s) {
+    QByteArray out;
+    for (QChar c : s) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+QByteArray Picture(const char* format, QSize size = QSize(16, 16)) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QStringList LoadedCodes() {
+    QStringList codes;
+    for (int i = 0; i < LanguageCount(); ++i) codes << LanguageCodeAt(i);
+    return codes;
+}
+
+// A file of `padding` code units of filler followed by an entry 033 "abc";
+// the entry's last code unit is unit padding + 12.
+QByteArray PaddedEntry(qsizetype padding, qsizetype totalBytes = 0) {
+    QByteArray bytes = Utf16(QString(padding, QLatin1Char('x')) + QStringLiteral("033.:abc:.033"));
+    if (bytes.size() < totalBytes) bytes.append(Utf16(QString((totalBytes - bytes.size()) / 2, QLatin1Char('y'))));
+    return bytes;
+}
+
+QString ShippedFolder() { return QFINDTESTDATA("../../resources/Languages"); }
+
+} // namespace
+
+class TestLanguages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+
+private slots:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir.path()));
+        LanguageCode = QStringLiteral("EN");
+        LoadLanguages(QString());
+    }
+
+    void formatTextId_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("min") << INT_MIN << "000";
+        QTest::newRow("-5") << -5 << "000";
+        QTest::newRow("0") << 0 << "000";
+        QTest::newRow("7") << 7 << "007";
+        QTest::newRow("10") << 10 << "010";
+        QTest::newRow("42") << 42 << "042";
+        QTest::newRow("100") << 100 << "100";
+        QTest::newRow("999") << 999 << "999";
+        QTest::newRow("1000") << 1000 << "999";
+        QTest::newRow("1234") << 1234 << "999";
+        QTest::newRow("max") << INT_MAX << "999";
+    }
+    void formatTextId() {
+        QFETCH(int, id);
+        QFETCH(QString, expected);
+        QCOMPARE(FormatTextId(id), expected);
+    }
+
+    void extractText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("entry") << "033.:Stick:.033" << 33 << "Stick";
+        QTest::newRow("order does not matter") << "036.:B:.036\r\n033.:A:.033" << 33 << "A";
+        QTest::newRow("notes around") << "note\r\n000.:Deutsch:.000\r\nend" << 0 << "Deutsch";
+        QTest::newRow("byte-order mark") << QStringLiteral("\uFEFF000.:Deutsch:.000") << 0 << "Deutsch";
+        QTest::newRow("two lines") << "040.:one\r\ntwo:.040" << 40 << "one\r\ntwo";
+        QTest::newRow("first occurrence") << "033.:one:.033 033.:two:.033" << 33 << "one";
+        QTest::newRow("start key only") << "033.:Stick" << 33 << "";
+        QTest::newRow("end key only") << "garbage text Stick:.033" << 33 << "";
+        QTest::newRow("wrong closing id") << "033.:Stick:.034" << 33 << "";
+        QTest::newRow("end before start") << ":.033 033.:Stick" << 33 << "";
+        QTest::newRow("empty entry") << "033.::.033" << 33 << "";
+        QTest::newRow("other id only") << "133.:X:.133" << 33 << "";
+        QTest::newRow("empty text") << "" << 33 << "";
+        QTest::newRow("id above 999 reads 999") << "999.:last:.999" << 1234 << "last";
+        QTest::newRow("negative id reads 000") << "000.:Name:.000" << -5 << "Name";
+    }
+    void extractText() {
+        QFETCH(QString, text);
+        QFETCH(int, id);
+        QFETCH(QString, expected);
+        QCOMPARE(ExtractText(text, id), expected);
+    }
+
+    void builtInText_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1") << 1 << "White";
+        QTest::newRow("14") << 14 << "Adriatic Sea";
+        QTest::newRow("16") << 16 << "Custom Color";
+        QTest::newRow("33") << 33 << "Stick to Mouse";
+        QTest::newRow("40") << 40 << QStringLiteral("Rotate 90°");
+        QTest::newRow("69") << 69 << "Show";
+        QTest::newRow("138") << 138 << "Autostart with Windows";
+        QTest::newRow("165") << 165 << "Download More Languages";
+        QTest::newRow("161") << 161 << "You are currently using the latest\r\nversion of Scalimo.";
+        QTest::newRow("202") << 202
+                             << "To access the menu once the \"Stick to mouse\"\r\noption is activated, you must "
+                                "move the ruler to\r\nthat screen edge where the ruler is closer than\r\nthe cursor.";
+        QTest::newRow("209") << 209
+                             << "It is important to fully understand this procedure.\r\nPlease refer to online "
+                                "Help before proceeding.";
+        for (int id : {INT_MIN, -1, 0, 17, 32, 57, 106, 123, 125, 152, 166, 200, 205, 210, 999, 1000})
+            QTest::addRow("undefined %d", id) << id << "<text not defined>";
+    }
+    void builtInText() {
+        QFETCH(int, id);
+        QFETCH(QString, expected);
+        QCOMPARE(BuiltInText(id), expected);
+        QCOMPARE(LangText(id), expected); // English selected, no language loaded
+    }
+
+    void builtInTextIds() {
+        const QList<int> ids = BuiltInTextIds();
+        QCOMPARE(ids.size(), 135);
+        QCOMPARE(ids.first(), 1);
+        QCOMPARE(ids.last(), 209);
+        for (int id : ids) QVERIFY2(BuiltInText(id) != TextNotDefined, qPrintable(QString::number(id)));
+    }
+
+    void decodeLanguageText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("little endian") << QByteArray("A\0\xE4\0\xAC\x20", 6) << QStringLiteral("Aä€");
+        QTest::newRow("odd byte dropped") << QByteArray("A\0B", 3) << "A";
+        QTest::newRow("lone surrogate kept") << QByteArray("\0\xD8", 2) << QString(QChar(0xD800));
+        QTest::newRow("nul kept") << QByteArray("\0\0A\0", 4) << QString(QChar(0)) + "A";
+    }
+    void decodeLanguageText() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QCOMPARE(DecodeLanguageText(bytes), expected);
+    }
+
+    void decodeLanguageTextStopsAtLimit() {
+        const QByteArray bytes(LanguageFileBytes + 3, 'a');
+        QCOMPARE(DecodeLanguageText(bytes).size(), LanguageFileBytes / 2);
+    }
+
+    void missingFolder_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty path") << QString();
+        QTest::newRow("no such folder") << "/nonexistent-scalimo-folder/Languages/";
+    }
+    void missingFolder() {
+        QFETCH(QString, path);
+        WriteFile(m_dir.filePath("de.lng"), Utf16("000.:Deutsch:.000"));
+        LoadLanguages(folder());
+        QCOMPARE(LanguageCount(), 1);
+        LoadLanguages(path);
+        QCOMPARE(LanguageCount(), 0);
+        QVERIFY(LanguageList().isEmpty());
+    }
+
+    // Names are matched regardless of case and loaded in name order; the code
+    // is the upper-cased name without ".LNG".
+    void fileNamesAndOrder() {
+        for (const char* name : {"x.lng.lng", "fr.lng", "Pt-Br.Lng", "DE.LNG", ".hidden.lng", "notes.txt",
+                                 "de.lng.bak", "lng"})
+            WriteFile(m_dir.filePath(name), Utf16(QStringLiteral("000.:%1:.000").arg(QString::fromLatin1(name))));
+        QVERIFY(QDir(m_dir.path()).mkdir("folder.lng"));
+
+        LoadLanguages(folder());
+        QCOMPARE(LoadedCodes(), QStringList({".HIDDEN", "DE", "FR", "PT-BR", "X"}));
+        QCOMPARE(LanguageNameAt(1), "DE.LNG");
+        QCOMPARE(LanguageNameAt(4), "x.lng.lng");
+
+        // Without the trailing separator too.
+        LoadLanguages(m_dir.path());
+        QCOMPARE(LanguageCount(), 5);
+    }
+
+    void flags_data() {
+        QTest::addColumn<QString>("flagName");
+        QTest::addColumn<QByteArray>("flagBytes");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QSize>("flagSize");
+        QTest::newRow("no flag") << QString() << QByteArray() << true << QSize(0, 0);
+        QTest::newRow("exact name") << "DE.bmp" << Picture("BMP") << true << QSize(16, 16);
+        QTest::newRow("other case") << "de.BMP" << Picture("BMP", QSize(20, 12)) << true << QSize(20, 12);
+        QTest::newRow("flag of another code") << "FR.bmp" << QByteArray("broken") << true << QSize(0, 0);
+        QTest::newRow("broken") << "DE.bmp" << QByteArray("BM not really a bitmap") << false << QSize();
+        QTest::newRow("empty") << "DE.bmp" << QByteArray() << false << QSize();
+        QTest::newRow("truncated") << "DE.bmp" << Picture("BMP").left(60) << false << QSize();
+        QTest::newRow("png named bmp") << "DE.bmp" << Picture("PNG") << false << QSize();
+    }
+    void flags() {
+        QFETCH(QString, flagName);
+        QFETCH(QByteArray, flagBytes);
+        QFETCH(bool, offered);
+        QFETCH(QSize, flagSize);
+        WriteFile(m_dir.filePath("de.lng"), Utf16("000.:Deutsch:.000"));
+        WriteFile(m_dir.filePath("it.lng"), Utf16("000.:Italiano:.000"));
+        if (!flagName.isEmpty()) WriteFile(m_dir.filePath(flagName), flagBytes);
+
+        LoadLanguages(folder());
+        QCOMPARE(LanguageExists("DE"), offered);
+        QCOMPARE(LoadedCodes().last(), "IT"); // a dropped language never stops the others
+        if (offered) {
+            QCOMPARE(LanguageFlagAt(0).size(), flagSize);
+            QCOMPARE(LanguageFlagAt(0).isNull(), flagSize.isEmpty());
+        }
+    }
+
+    // What one language file of the given bytes yields: its display name,
+    // its text 33 while it is selected, and how many code units are kept.
+    void fileContents_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text33");
+        QTest::addColumn<qsizetype>("units");
+        const QByteArray valid = Utf16("\uFEFF000.:Deutsch:.000\r\n033.:Am Mauszeiger heften:.033\r\n");
+        QTest::newRow("valid") << valid << "Deutsch" << "Am Mauszeiger heften" << valid.size() / 2;
+        QTest::newRow("empty") << QByteArray() << "" << "" << qsizetype(0);
+        QTest::newRow("odd byte count") << valid + 'Z' << "Deutsch" << "Am Mauszeiger heften"
+                                        << valid.size() / 2;
+        QTest::newRow("truncated") << valid.left(41) << "Deutsch" << "" << qsizetype(20);
+        QTest::newRow("cut inside entry") << valid.left(20) << "" << "" << qsizetype(10);
+        QTest::newRow("8-bit text") << QByteArray("000.:Deutsch:.000\r\n") << "" << "" << qsizetype(9);
+        QTest::newRow("wrong closing id") << Utf16("000.:Deutsch:.001\r\n033.:Stick:.034") << "" << ""
+                                          << qsizetype(34);
+        QByteArray binary;
+        for (int i = 0; i < 5000; ++i) binary.append(char((i * 37 + i / 256) & 0xFF));
+        QTest::newRow("binary") << binary << "" << "" << qsizetype(2500);
+        QTest::newRow("entry ends at the limit")
+            << PaddedEntry(LanguageFileBytes / 2 - 13, 20000) << "" << "abc" << LanguageFileBytes / 2;
+        QTest::newRow("entry crosses the limit")
+            << PaddedEntry(LanguageFileBytes / 2 - 12, 20000) << "" << "" << LanguageFileBytes / 2;
+        QTest::newRow("entry after the limit")
+            << PaddedEntry(LanguageFileBytes / 2 + 100) << "" << "" << LanguageFileBytes / 2;
+    }
+    void fileContents() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QString, text33);
+        QFETCH(qsizetype, units);
+        WriteFile(m_dir.filePath("de.lng"), bytes);
+
+        LoadLanguages(folder());
+        QCOMPARE(LoadedCodes(), QStringList{"DE"});
+        QCOMPARE(LanguageList().first().Text.size(), units);
+        QCOMPARE(LanguageNameAt(0), name);
+        LanguageCode = "DE";
+        QCOMPARE(LangText(33), text33);
+    }
+
+    void hugeFile() {
+        const QString path = m_dir.filePath("de.lng");
+        WriteFile(path, Utf16("000.:Deutsch:.000"));
+        QFile f(path);
+        QVERIFY(f.resize(100 * 1024 * 1024)); // sparse: the rest reads as zeros
+        f.close();
+
+        LoadLanguages(folder());
+        QCOMPARE(LanguageCount(), 1);
+        QCOMPARE(LanguageList().first().Text.size(), LanguageFileBytes / 2);
+        QCOMPARE(LanguageNameAt(0), "Deutsch");
+    }
+
+    // Text for an id: English unless a loaded file's code equals LanguageCode
+    // exactly; then that file's entry, empty where it lacks one.
+    void langText_data() {
+        QTest::addColumn<QStringList>("files"); // name=content pairs
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("expected");
+        const QStringList de{"de.lng=000.:Deutsch:.000 033.:Am Mauszeiger heften:.033 999.:Neun:.999"};
+        QTest::newRow("English") << de << "EN" << 33 << "Stick to Mouse";
+        QTest::newRow("English undefined") << de << "EN" << 57 << "<text not defined>";
+        QTest::newRow("selected file") << de << "DE" << 33 << "Am Mauszeiger heften";
+        QTest::newRow("selected file lacks id") << de << "DE" << 36 << "";
+        QTest::newRow("selected file lacks undefined id") << de << "DE" << 57 << "";
+        QTest::newRow("id above 999") << de << "DE" << 1234 << "Neun";
+        QTest::newRow("code not loaded falls back to English") << de << "FR" << 33 << "Stick to Mouse";
+        QTest::newRow("code compared exactly") << de << "de" << 33 << "Stick to Mouse";
+        QTest::newRow("EN file replaces English")
+            << QStringList{"en.lng=033.:Glue to Mouse:.033"} << "EN" << 33 << "Glue to Mouse";
+        QTest::newRow("EN file lacks id") << QStringList{"en.lng=033.:Glue to Mouse:.033"} << "EN" << 36 << "";
+        QTest::newRow("later file of the same code wins")
+            << QStringList{"de.lng=033.:second:.033", "DE.lng=033.:first:.033"} << "DE" << 33 << "second";
+    }
+    void langText() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, code);
+        QFETCH(int, id);
+        QFETCH(QString, expected);
+        for (const QString& f : files) {
+            const qsizetype eq = f.indexOf('=');
+            WriteFile(m_dir.filePath(f.left(eq)), Utf16(f.mid(eq + 1)));
+        }
+        LoadLanguages(folder());
+        QCOMPARE(LanguageCount(), int(files.size()));
+        LanguageCode = code;
+        QCOMPARE(LangText(id), expected);
+    }
+
+    void languageSelection_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("index");
+        QTest::newRow("loaded") << "FR" << true << 2;
+        QTest::newRow("last of the same code") << "DE" << true << 1;
+        QTest::newRow("other case") << "fr" << false << -1;
+        QTest::newRow("not loaded") << "IT" << false << -1;
+        QTest::newRow("English") << "EN" << false << -1;
+        QTest::newRow("empty") << "" << false << -1;
+    }
+    void languageSelection() {
+        QFETCH(QString, stored);
+        QFETCH(bool, exists);
+        QFETCH(int, index);
+        for (const char* name : {"DE.lng", "de.lng", "fr.lng"}) WriteFile(m_dir.filePath(name), QByteArray());
+        LoadLanguages(folder());
+        QCOMPARE(LoadedCodes(), QStringList({"DE", "DE", "FR"}));
+        QCOMPARE(LanguageExists(stored), exists);
+        QCOMPARE(LanguageIndexForSetting(stored), index);
+    }
+
+    void shippedLanguages_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("German") << "DE.lng" << "DE" << "Deutsch";
+        QTest::newRow("French") << "FR.lng" << "FR" << QStringLiteral("Français");
+    }
+    // Every built-in id is translated once, wholly inside the bytes that are
+    // read, with the line breaks of the English text; the flag loads.
+    void shippedLanguages() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        const QString dir = ShippedFolder();
+        QVERIFY2(!dir.isEmpty(), "resources/Languages not found");
+        QVERIFY(QFileInfo(dir + '/' + fileName).size() <= LanguageFileBytes);
+
+        LoadLanguages(dir);
+        const int index = LanguageIndexForSetting(code);
+        QVERIFY(index >= 0);
+        QCOMPARE(LanguageNameAt(index), name);
+        QCOMPARE(LanguageFlagAt(index).size(), QSize(16, 16));
+
+        const QString text = LanguageList().at(index).Text;
+        LanguageCode = code;
+        for (int id : BuiltInTextIds()) {
+            const QString t = LangText(id);
+            const QByteArray where = QStringLiteral("%1 id %2: %3").arg(fileName).arg(id).arg(t).toUtf8();
+            QVERIFY2(!t.trimmed().isEmpty(), where);
+            QVERIFY2(!t.contains(u".:") && !t.contains(u":."), where);
+            QVERIFY2(text.count(FormatTextId(id) + ".:") == 1, where);
+            QVERIFY2(t.count(u"\r\n") == BuiltInText(id).count(u"\r\n"), where);
+            QVERIFY2(!t.contains(u'\n') || t.count(u'\n') == t.count(u"\r\n"), where);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguages)
+#include "tst_languages.moc"

@@ -1,6 +1,7 @@
 // Benchmarks of the ruler's repaint (drawing only, no window system):
 // PaintRuler/<length>/<unit>/<orientation>.
 #include "platform/QtDesktop.h"
+#include "render/Resources.h"
 #include "render/RulerPainter.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@ void paintRuler(benchmark::State& state, int length, bool cm, bool rotated) {
     p.ScaleShow = true;
     p.PixelsPerUnit = cm ? 72 / 2.54 : 1.0;
     const QImage logo = QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_ARGB32);
+    if (logo.isNull()) state.SkipWithError("logo resource missing");
     TBitmap32 ruler(rotated ? 60 : length, rotated ? length : 60);
     TBitmapLayer logoLayer;
     for (auto _ : state) {
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     registerFonts();
+    InitResources();
     for (int length : {1920, 3840, 7680})
         for (bool cm : {false, true})
             for (bool rotated : {false, true}) {

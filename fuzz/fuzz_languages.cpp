@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(LanguageCodeAt(0) == QStringLiteral("ZZ"));
         Check(LanguageList().first().Text == text);
         LanguageCode = QStringLiteral("ZZ");
-        for (int id : Ids) Check(LangText(id) == ExtractText(text, id));
+        for (int id : Ids)
+            Check(LangText(id) == ExtractText(text, id));
         LanguageNameAt(0);
     }
     LanguageCode = QStringLiteral("EN");

@@ -2,6 +2,7 @@
 
 #include "app/Product.h"
 #include "platform/Desktop.h"
+#include "render/Resources.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@ TfrmRuler::TfrmRuler(QWidget* parent)
     RulerImage->setContextMenuPolicy(Qt::NoContextMenu);
     connect(RulerImage, &TImage32::MouseDown, this, &TfrmRuler::RulerImageMouseDown);
     connect(RulerImage, &TImage32::MouseUp, this, &TfrmRuler::RulerImageMouseUp);
+    InitResources();
     LogoImage = QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_ARGB32);
 
     StickTimer.setInterval(20);

@@ -97,7 +97,8 @@ QString DecodeLanguageText(QByteArrayView bytes) {
     QString text(units, Qt::Uninitialized);
     QChar* out = text.data();
     const char* in = bytes.data();
-    for (qsizetype i = 0; i < units; ++i) out[i] = QChar(qFromLittleEndian<quint16>(in + 2 * i));
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = QChar(qFromLittleEndian<quint16>(in + 2 * i));
     return text;
 }
 
@@ -119,7 +120,9 @@ QString ExtractText(QStringView text, int id) {
     return text.mid(from, e - from).toString();
 }
 
-const QList<TLanguage>& LanguageList() { return Languages(); }
+const QList<TLanguage>& LanguageList() {
+    return Languages();
+}
 
 void LoadLanguages(const QString& folder) {
     QList<TLanguage>& list = Languages();
@@ -142,13 +145,21 @@ void LoadLanguages() {
     LoadLanguages(QCoreApplication::applicationDirPath() + QStringLiteral("/Languages/"));
 }
 
-int LanguageCount() { return int(Languages().size()); }
+int LanguageCount() {
+    return int(Languages().size());
+}
 
-QString LanguageCodeAt(int index) { return Languages().at(index).Code; }
+QString LanguageCodeAt(int index) {
+    return Languages().at(index).Code;
+}
 
-QString LanguageNameAt(int index) { return ExtractText(Languages().at(index).Text, 0); }
+QString LanguageNameAt(int index) {
+    return ExtractText(Languages().at(index).Text, 0);
+}
 
-QImage LanguageFlagAt(int index) { return Languages().at(index).Flag; }
+QImage LanguageFlagAt(int index) {
+    return Languages().at(index).Flag;
+}
 
 bool LanguageExists(const QString& code) {
     return std::any_of(Languages().cbegin(), Languages().cend(),

@@ -12,6 +12,7 @@ struct TBuiltInText {
 };
 
 // Sorted by id. Line breaks are CR LF, as in the language files.
+// clang-format off
 constexpr TBuiltInText BuiltInTexts[] = {
     {1, u"White"},
     {2, u"Red"},
@@ -125,30 +126,52 @@ constexpr TBuiltInText BuiltInTexts[] = {
     {147, u"Highlight Color"},
     {148, u"Shadow Color"},
     {149, u"Launch Vistrel"},
-    {150, u"A compatible version of Vistrel was not found\r\non your computer.\r\n\r\nWould you like to download it from the Internet?"},
+    {150, u"A compatible version of Vistrel was not found\r\n"
+          u"on your computer.\r\n"
+          u"\r\n"
+          u"Would you like to download it from the Internet?"},
     {151, u"Hide Logo"},
     {153, u"Show Advanced Options"},
     {154, u"Support"},
     {155, u"Ask a Question"},
     {156, u"Send Comments"},
     {157, u"Report a Bug"},
-    {158, u"There is a new version of Scalimo\r\navailable online.\r\n\r\nWould you like to download it from the\r\nInternet?"},
+    {158, u"There is a new version of Scalimo\r\n"
+          u"available online.\r\n"
+          u"\r\n"
+          u"Would you like to download it from the\r\n"
+          u"Internet?"},
     {159, u"Try to Check on Startup"},
     {160, u"Check Now"},
-    {161, u"You are currently using the latest\r\nversion of Scalimo."},
-    {162, u"Application version checking was not successful.\r\n\r\nPlease check your Internet connection and try again."},
+    {161, u"You are currently using the latest\r\n"
+          u"version of Scalimo."},
+    {162, u"Application version checking was not successful.\r\n"
+          u"\r\n"
+          u"Please check your Internet connection and try again."},
     {163, u"Yes"},
     {164, u"No"},
     {165, u"Download More Languages"},
-    {201, u"Ruler is waiting in the system tray.\r\nLeft-click tray icon to activate Ruler\r\nor right-click to see the menu."},
-    {202, u"To access the menu once the \"Stick to mouse\"\r\noption is activated, you must move the ruler to\r\nthat screen edge where the ruler is closer than\r\nthe cursor."},
+    {201, u"Ruler is waiting in the system tray.\r\n"
+          u"Left-click tray icon to activate Ruler\r\n"
+          u"or right-click to see the menu."},
+    {202, u"To access the menu once the \"Stick to mouse\"\r\n"
+          u"option is activated, you must move the ruler to\r\n"
+          u"that screen edge where the ruler is closer than\r\n"
+          u"the cursor."},
     {203, u"Copyright © 2005-2025 Fennick. All rights reserved."},
-    {204, u"Brief instructions:\r\n    Use left mouse button or cursor keys to drag\r\n    the ruler around, or right-click for the options\r\n    menu. Click on Fennick logo to browse the Web\r\n    for the latest version."},
+    {204, u"Brief instructions:\r\n"
+          u"    Use left mouse button or cursor keys to drag\r\n"
+          u"    the ruler around, or right-click for the options\r\n"
+          u"    menu. Click on Fennick logo to browse the Web\r\n"
+          u"    for the latest version."},
     {206, u"Hint: Click on the ruler to lock it above the cursor."},
     {207, u"Hint: Click on the ruler to lock it below the cursor."},
-    {208, u"Incorrect settings in Manual Monitors Configuration\r\nmay cause unpredictable behavior of Scalimo!"},
-    {209, u"It is important to fully understand this procedure.\r\nPlease refer to online Help before proceeding."},
+    {208, u"Incorrect settings in Manual Monitors Configuration\r\n"
+          u"may cause unpredictable behavior of Scalimo!"},
+    {209, u"It is important to fully understand this procedure.\r\n"
+          u"Please refer to online Help before proceeding."},
 };
+// clang-format on
 
 constexpr bool IdsAscending() {
     for (std::size_t i = 1; i < std::size(BuiltInTexts); ++i)
@@ -169,6 +192,7 @@ QString BuiltInText(int id) {
 QList<int> BuiltInTextIds() {
     QList<int> ids;
     ids.reserve(std::size(BuiltInTexts));
-    for (const auto& t : BuiltInTexts) ids.append(t.Id);
+    for (const auto& t : BuiltInTexts)
+        ids.append(t.Id);
     return ids;
 }

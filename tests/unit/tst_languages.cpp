@@ -37,7 +37,8 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 QStringList LoadedCodes() {
     QStringList codes;
-    for (int i = 0; i < LanguageCount(); ++i) codes << LanguageCodeAt(i);
+    for (int i = 0; i < LanguageCount(); ++i)
+        codes << LanguageCodeAt(i);
     return codes;
 }
 
@@ -45,11 +46,14 @@ QStringList LoadedCodes() {
 // the entry's last code unit is unit padding + 12.
 QByteArray PaddedEntry(qsizetype padding, qsizetype totalBytes = 0) {
     QByteArray bytes = Utf16(QString(padding, QLatin1Char('x')) + QStringLiteral("033.:abc:.033"));
-    if (bytes.size() < totalBytes) bytes.append(Utf16(QString((totalBytes - bytes.size()) / 2, QLatin1Char('y'))));
+    if (bytes.size() < totalBytes)
+        bytes.append(Utf16(QString((totalBytes - bytes.size()) / 2, QLatin1Char('y'))));
     return bytes;
 }
 
-QString ShippedFolder() { return QFINDTESTDATA("../../resources/Languages"); }
+QString ShippedFolder() {
+    return QFINDTESTDATA("../../resources/Languages");
+}
 
 } // namespace
 
@@ -60,7 +64,7 @@ class TestLanguages : public QObject {
 
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
 
-private slots:
+  private slots:
     void init() {
         QVERIFY(m_dir.isValid());
         QDir(m_dir.path()).removeRecursively();
@@ -129,12 +133,14 @@ private slots:
         QTest::newRow("138") << 138 << "Autostart with Windows";
         QTest::newRow("165") << 165 << "Download More Languages";
         QTest::newRow("161") << 161 << "You are currently using the latest\r\nversion of Scalimo.";
-        QTest::newRow("202") << 202
-                             << "To access the menu once the \"Stick to mouse\"\r\noption is activated, you must "
-                                "move the ruler to\r\nthat screen edge where the ruler is closer than\r\nthe cursor.";
-        QTest::newRow("209") << 209
-                             << "It is important to fully understand this procedure.\r\nPlease refer to online "
-                                "Help before proceeding.";
+        QTest::newRow("202")
+            << 202
+            << "To access the menu once the \"Stick to mouse\"\r\noption is activated, you must "
+               "move the ruler to\r\nthat screen edge where the ruler is closer than\r\nthe cursor.";
+        QTest::newRow("209")
+            << 209
+            << "It is important to fully understand this procedure.\r\nPlease refer to online "
+               "Help before proceeding.";
         for (int id : {INT_MIN, -1, 0, 17, 32, 57, 106, 123, 125, 152, 166, 200, 205, 210, 999, 1000})
             QTest::addRow("undefined %d", id) << id << "<text not defined>";
     }
@@ -150,7 +156,8 @@ private slots:
         QCOMPARE(ids.size(), 135);
         QCOMPARE(ids.first(), 1);
         QCOMPARE(ids.last(), 209);
-        for (int id : ids) QVERIFY2(BuiltInText(id) != TextNotDefined, qPrintable(QString::number(id)));
+        for (int id : ids)
+            QVERIFY2(BuiltInText(id) != TextNotDefined, qPrintable(QString::number(id)));
     }
 
     void decodeLanguageText_data() {
@@ -191,9 +198,10 @@ private slots:
     // Names are matched regardless of case and loaded in name order; the code
     // is the upper-cased name without ".LNG".
     void fileNamesAndOrder() {
-        for (const char* name : {"x.lng.lng", "fr.lng", "Pt-Br.Lng", "DE.LNG", ".hidden.lng", "notes.txt",
-                                 "de.lng.bak", "lng"})
-            WriteFile(m_dir.filePath(name), Utf16(QStringLiteral("000.:%1:.000").arg(QString::fromLatin1(name))));
+        for (const char* name :
+             {"x.lng.lng", "fr.lng", "Pt-Br.Lng", "DE.LNG", ".hidden.lng", "notes.txt", "de.lng.bak", "lng"})
+            WriteFile(m_dir.filePath(name),
+                      Utf16(QStringLiteral("000.:%1:.000").arg(QString::fromLatin1(name))));
         QVERIFY(QDir(m_dir.path()).mkdir("folder.lng"));
 
         LoadLanguages(folder());
@@ -246,24 +254,31 @@ private slots:
         QTest::addColumn<QString>("text33");
         QTest::addColumn<qsizetype>("units");
         const QByteArray valid = Utf16("\uFEFF000.:Deutsch:.000\r\n033.:Am Mauszeiger heften:.033\r\n");
-        QTest::newRow("valid") << valid << "Deutsch" << "Am Mauszeiger heften" << valid.size() / 2;
-        QTest::newRow("empty") << QByteArray() << "" << "" << qsizetype(0);
-        QTest::newRow("odd byte count") << valid + 'Z' << "Deutsch" << "Am Mauszeiger heften"
-                                        << valid.size() / 2;
-        QTest::newRow("truncated") << valid.left(41) << "Deutsch" << "" << qsizetype(20);
-        QTest::newRow("cut inside entry") << valid.left(20) << "" << "" << qsizetype(10);
-        QTest::newRow("8-bit text") << QByteArray("000.:Deutsch:.000\r\n") << "" << "" << qsizetype(9);
-        QTest::newRow("wrong closing id") << Utf16("000.:Deutsch:.001\r\n033.:Stick:.034") << "" << ""
-                                          << qsizetype(34);
+        QTest::newRow("valid") << valid << "Deutsch"
+                               << "Am Mauszeiger heften" << valid.size() / 2;
+        QTest::newRow("empty") << QByteArray() << ""
+                               << "" << qsizetype(0);
+        QTest::newRow("odd byte count") << valid + 'Z' << "Deutsch"
+                                        << "Am Mauszeiger heften" << valid.size() / 2;
+        QTest::newRow("truncated") << valid.left(41) << "Deutsch"
+                                   << "" << qsizetype(20);
+        QTest::newRow("cut inside entry") << valid.left(20) << ""
+                                          << "" << qsizetype(10);
+        QTest::newRow("8-bit text") << QByteArray("000.:Deutsch:.000\r\n") << ""
+                                    << "" << qsizetype(9);
+        QTest::newRow("wrong closing id") << Utf16("000.:Deutsch:.001\r\n033.:Stick:.034") << ""
+                                          << "" << qsizetype(34);
         QByteArray binary;
-        for (int i = 0; i < 5000; ++i) binary.append(char((i * 37 + i / 256) & 0xFF));
-        QTest::newRow("binary") << binary << "" << "" << qsizetype(2500);
-        QTest::newRow("entry ends at the limit")
-            << PaddedEntry(LanguageFileBytes / 2 - 13, 20000) << "" << "abc" << LanguageFileBytes / 2;
-        QTest::newRow("entry crosses the limit")
-            << PaddedEntry(LanguageFileBytes / 2 - 12, 20000) << "" << "" << LanguageFileBytes / 2;
-        QTest::newRow("entry after the limit")
-            << PaddedEntry(LanguageFileBytes / 2 + 100) << "" << "" << LanguageFileBytes / 2;
+        for (int i = 0; i < 5000; ++i)
+            binary.append(char((i * 37 + i / 256) & 0xFF));
+        QTest::newRow("binary") << binary << ""
+                                << "" << qsizetype(2500);
+        QTest::newRow("entry ends at the limit") << PaddedEntry(LanguageFileBytes / 2 - 13, 20000) << ""
+                                                 << "abc" << LanguageFileBytes / 2;
+        QTest::newRow("entry crosses the limit") << PaddedEntry(LanguageFileBytes / 2 - 12, 20000) << ""
+                                                 << "" << LanguageFileBytes / 2;
+        QTest::newRow("entry after the limit") << PaddedEntry(LanguageFileBytes / 2 + 100) << ""
+                                               << "" << LanguageFileBytes / 2;
     }
     void fileContents() {
         QFETCH(QByteArray, bytes);
@@ -311,7 +326,8 @@ private slots:
         QTest::newRow("code compared exactly") << de << "de" << 33 << "Stick to Mouse";
         QTest::newRow("EN file replaces English")
             << QStringList{"en.lng=033.:Glue to Mouse:.033"} << "EN" << 33 << "Glue to Mouse";
-        QTest::newRow("EN file lacks id") << QStringList{"en.lng=033.:Glue to Mouse:.033"} << "EN" << 36 << "";
+        QTest::newRow("EN file lacks id")
+            << QStringList{"en.lng=033.:Glue to Mouse:.033"} << "EN" << 36 << "";
         QTest::newRow("later file of the same code wins")
             << QStringList{"de.lng=033.:second:.033", "DE.lng=033.:first:.033"} << "DE" << 33 << "second";
     }
@@ -345,7 +361,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, exists);
         QFETCH(int, index);
-        for (const char* name : {"DE.lng", "de.lng", "fr.lng"}) WriteFile(m_dir.filePath(name), QByteArray());
+        for (const char* name : {"DE.lng", "de.lng", "fr.lng"})
+            WriteFile(m_dir.filePath(name), QByteArray());
         LoadLanguages(folder());
         QCOMPARE(LoadedCodes(), QStringList({"DE", "DE", "FR"}));
         QCOMPARE(LanguageExists(stored), exists);
@@ -356,8 +373,11 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("German") << "DE.lng" << "DE" << "Deutsch";
-        QTest::newRow("French") << "FR.lng" << "FR" << QStringLiteral("Français");
+        QTest::newRow("German") << "DE.lng"
+                                << "DE"
+                                << "Deutsch";
+        QTest::newRow("French") << "FR.lng"
+                                << "FR" << QStringLiteral("Français");
     }
     // Every built-in id is translated once, wholly inside the bytes that are
     // read, with the line breaks of the English text; the flag loads.

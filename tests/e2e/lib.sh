@@ -1,0 +1,95 @@
+# Helpers for the end-to-end tests: a private X server with a window manager,
+# the real binary copied into a fresh folder, and checks on what it shows.
+# Usage: source lib.sh; e2e_start_x 1920x1080; e2e_install "$1"; e2e_run; ...
+
+set -u
+E2E_FAILS=0
+E2E_DIR=$(mktemp -d /tmp/scalimo-e2e.XXXXXX)
+chmod 755 "$E2E_DIR"
+E2E_PIDS=()
+
+e2e_cleanup() {
+  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; E2E_FAILS=$((E2E_FAILS + 1)); }
+pass() { echo "ok: $*"; }
+check() { # check "description" command...
+  local what=$1; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+e2e_finish() {
+  [ "$E2E_FAILS" -eq 0 ] && { echo "all checks passed"; exit 0; }
+  echo "$E2E_FAILS check(s) failed" >&2; exit 1
+}
+
+# Starts Xvfb with one screen of the given size and openbox on it.
+e2e_start_x() {
+  local size=${1:-1920x1080}
+  local n
+  for n in $(seq 100 199); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break
+  done
+  export DISPLAY=:$n
+  Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  local i
+  for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+  openbox >"$E2E_DIR/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+}
+
+# Lays out a portable folder: the binary and the language files beside it.
+e2e_install() {
+  local bin=$1
+  mkdir -p "$E2E_DIR/app"
+  cp "$bin" "$E2E_DIR/app/scalimo"
+  [ -d "$(dirname "$bin")/Languages" ] && cp -r "$(dirname "$bin")/Languages" "$E2E_DIR/app/"
+  [ -d "$(dirname "$bin")/help" ] && cp -r "$(dirname "$bin")/help" "$E2E_DIR/app/"
+  E2E_APP=$E2E_DIR/app/scalimo
+}
+
+# Starts the program and waits for its ruler window; sets E2E_APP_PID and RULER.
+e2e_run() {
+  "${E2E_RUNAS[@]}" "$E2E_APP" >"$E2E_DIR/app.log" 2>&1 &
+  E2E_APP_PID=$!
+  E2E_PIDS+=($E2E_APP_PID)
+  RULER=""
+  local i
+  for i in $(seq 100); do
+    RULER=$(xdotool search --onlyvisible --name '^Scalimo$' 2>/dev/null | head -1)
+    [ -n "$RULER" ] && break
+    sleep 0.1
+  done
+  [ -n "$RULER" ] || { cat "$E2E_DIR/app.log" >&2; echo "ruler window did not appear" >&2; exit 1; }
+  sleep 0.5 # first paint
+}
+E2E_RUNAS=()
+
+# Waits up to $2 seconds (default 5) for the program to end; true if it did.
+e2e_wait_exit() {
+  local i
+  for i in $(seq $((${1:-5} * 10))); do
+    kill -0 "$E2E_APP_PID" 2>/dev/null || { wait "$E2E_APP_PID" 2>/dev/null; E2E_APP_RC=$?; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Window geometry "WxH+X+Y" of a window, from xwininfo.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /Width:/{w=$NF} /Height:/{h=$NF} END{print w "x" h "+" x "+" y}'
+}
+
+# Colour "#RRGGBB" of one pixel of a screenshot.
+pixel_of() { # file x y
+  convert "$1" -format "%[hex:p{$2,$3}]" info:- | sed 's/^/#/' | cut -c1-7
+}
+
+screenshot() { import -window root "$1"; }

@@ -1,0 +1,129 @@
+// The ruler window under the offscreen platform with a scripted desktop.
+#include "app/RulerUnit.h"
+#include "platform/FakeDesktop.h"
+#include "platform/QtDesktop.h"
+#include "render/CommonFunctions.h"
+
+#include <QtTest>
+
+class TestRulerWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerFonts(); }
+    void sizeAndPlace_data();
+    void sizeAndPlace();
+    void windowKind();
+    void imageAndLayers();
+    void shutdownRunsOnce();
+    void scaleCommandsRepaint();
+};
+
+void TestRulerWindow::sizeAndPlace_data() {
+    QTest::addColumn<QRect>("monitor");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QRect(240, 510, 1440, 60);
+    // 1366 * 3 / 4 = 1024 (4098 div 4); centred: 683 - 512 = 171, 384 - 30 = 354.
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << QRect(171, 354, 1024, 60);
+    QTest::newRow("left of the primary") << QRect(-1280, 0, 1280, 1024) << QRect(-1120, 482, 960, 60);
+}
+
+void TestRulerWindow::sizeAndPlace() {
+    QFETCH(QRect, monitor);
+    FakeDesktop fake;
+    fake.fakeMonitors = {monitor, QRect(monitor.right() + 1, 0, 800, 600)};
+    TfrmRuler ruler;
+    QTEST(ruler.geometry(), "geometry");
+    QCOMPARE(ruler.RulerImage->geometry(), QRect(QPoint(0, 0), ruler.size()));
+    QCOMPARE(ruler.RulerImage->Bitmap.Width(), ruler.width());
+    QCOMPARE(ruler.RulerImage->Bitmap.Height(), 60);
+    QVERIFY(ruler.isVisible());
+}
+
+void TestRulerWindow::windowKind() {
+    FakeDesktop fake;
+    TfrmRuler ruler;
+    const Qt::WindowFlags f = ruler.windowFlags();
+    QVERIFY(f.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(f & Qt::WindowType_Mask, Qt::Tool);
+    QCOMPARE(ruler.WindowAlpha(), 204);
+    QCOMPARE(qRound(ruler.windowOpacity() * 255), 204);
+    QVERIFY(ruler.Menu20Percent->Checked());
+    QVERIFY(!ruler.Menu20Percent->Enabled);
+    QVERIFY(fake.hiddenFromTaskbar.contains(&ruler));
+    QCOMPARE(ruler.windowTitle(), QString("Scalimo"));
+}
+
+void TestRulerWindow::imageAndLayers() {
+    FakeDesktop fake;
+    TfrmRuler ruler;
+    TImage32* image = ruler.RulerImage;
+    QCOMPARE(image->LayerCount(), 2);
+    QCOMPARE(image->Layer(0), ruler.InfoLayer); // information line below
+    QCOMPARE(image->Layer(1), ruler.LogoLayer); // logo on top
+    QCOMPARE(ruler.InfoLayer->Location, QRectF(0, 0, 1440, 60));
+    QCOMPARE(ruler.InfoLayer->Bitmap.Width(), 1440);
+    QCOMPARE(ruler.LogoLayer->Location, QRectF(1440 - 121, 11, 101, 38));
+    QVERIFY(ruler.LogoLayer->Visible);
+    QCOMPARE(ruler.LastInfoText, QString("Refresh, please. :)"));
+
+    // First colour scheme, embossed, no scale: gradient rows and frame.
+    const QImage shown = image->Composed();
+    QCOMPARE(shown.pixel(700, 30), 0xFFD8D8D8u);
+    QCOMPARE(shown.pixel(700, 29), 0xFFD8D8D8u);
+    QCOMPARE(shown.pixel(700, 0), 0xFFFFFFFFu);
+    QCOMPARE(shown.pixel(700, 59), 0xFF000000u);
+    QCOMPARE(shown.pixel(1439, 0), 0xFF808080u); // top-right corner untouched by the frame
+    // The logo is blended over the right end.
+    QVERIFY(shown.pixel(1440 - 121 + 50, 11 + 19) != image->Bitmap.Pixel(1440 - 121 + 50, 11 + 19));
+
+    ruler.menuHideLogo->SetChecked(true);
+    ruler.PaintRuler();
+    QVERIFY(!ruler.LogoLayer->Visible);
+    QCOMPARE(image->Composed().pixel(1440 - 71, 30), image->Bitmap.Pixel(1440 - 71, 30));
+}
+
+void TestRulerWindow::shutdownRunsOnce() {
+    FakeDesktop fake;
+    TfrmRuler ruler;
+    ruler.HintTimer.start();
+    QVERIFY(!ruler.ShutDownDone());
+    ruler.close();
+    QVERIFY(ruler.ShutDownDone());
+    QVERIFY(!ruler.HintTimer.isActive());
+    QCOMPARE(ruler.RulerImage->LayerCount(), 0);
+    ruler.FormDestroy(); // a second request (SIGTERM after close) is harmless
+    QVERIFY(ruler.ShutDownDone());
+}
+
+void TestRulerWindow::scaleCommandsRepaint() {
+    FakeDesktop fake;
+    TfrmRuler ruler;
+    const QImage before = ruler.RulerImage->Bitmap.Image().copy();
+    QVERIFY(DispatchShortCut(ruler.RightMenu, QKeySequence(Qt::CTRL | Qt::Key_S)) == true);
+    // Ctrl+S belongs to stick-to-mouse first, so the scale stays hidden.
+    QVERIFY(ruler.menuStickToMouse->Checked());
+    QVERIFY(!ruler.menuScaleShow->Checked());
+    ruler.menuScaleShow->Click();
+    QVERIFY(ruler.menuScaleShow->Checked());
+    QVERIFY(ruler.RulerImage->Bitmap.Image() != before);
+    // Centimetres at 72 dpi: the resolution submenu is enabled, 28.35 px per cm.
+    ruler.menuCM->Click();
+    QVERIFY(ruler.menuCM->Checked() && !ruler.menuPixels->Checked());
+    QVERIFY(ruler.menuResolution->Enabled);
+    QCOMPARE(ruler.Resolution, 72);
+    QCOMPARE(ruler.PixelsPerUnit, 72 / 2.54);
+    ruler.menu300dpi->Click();
+    QCOMPARE(ruler.Resolution, 300);
+    QVERIFY(!ruler.menu72dpi->Checked());
+    // Back to pixels: the resolution stays checked but has no effect.
+    ruler.menuPixels->Click();
+    QVERIFY(!ruler.menuResolution->Enabled);
+    QVERIFY(ruler.menu300dpi->Checked());
+    QCOMPARE(ruler.PixelsPerUnit, 1.0);
+    ruler.menuCM->Click();
+    QCOMPARE(ruler.Resolution, 300);
+}
+
+QTEST_MAIN(TestRulerWindow)
+#include "tst_rulerwindow.moc"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -211,16 +212,16 @@ IniFile::IniFile(const QString& fileName) : m_fileName(fileName) {
         m_loadError = file.errorString();
         return;
     }
-    Load(bytes, DefaultParseLimit);
+    Load(std::move(bytes), DefaultParseLimit);
 }
 
-IniFile IniFile::FromBytes(const QByteArray& bytes, qsizetype parseLimit) {
+IniFile IniFile::FromBytes(QByteArray bytes, qsizetype parseLimit) {
     IniFile ini;
-    ini.Load(bytes, parseLimit);
+    ini.Load(std::move(bytes), parseLimit);
     return ini;
 }
 
-void IniFile::Load(const QByteArray& bytes, qsizetype parseLimit) {
+void IniFile::Load(QByteArray bytes, qsizetype parseLimit) {
     const char* d = bytes.constData();
     const qsizetype n = bytes.size();
     qsizetype headSize = n;
@@ -235,14 +236,15 @@ void IniFile::Load(const QByteArray& bytes, qsizetype parseLimit) {
             }
         }
     }
-    m_head = bytes.first(headSize);
-    m_tail = bytes.sliced(headSize);
-    m_bodyStart = m_head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-
     const char* br = d;
     const char* end = d + n;
     while (br != end && !IsLineBreak(*br)) ++br;
     if (br != end) m_eol = (*br == '\r' && br + 1 != end && br[1] == '\n') ? "\r\n" : QByteArray(1, *br);
+
+    m_head = bytes.first(headSize);
+    m_tail = std::move(bytes);
+    m_tail.remove(0, headSize);
+    m_bodyStart = m_head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
 }
 
 IniFile::Found IniFile::Find(const Name& section, const Name* key) const {

@@ -17,20 +17,20 @@
 // first line ending ("\n" for a file that has none).
 //
 // The text is UTF-8; invalid bytes read as U+FFFD. Every operation is linear
-// in the size of the parsed text. Only the first ParseLimit bytes (cut at a
-// line end) are parsed: anything after them is kept as it is but not read,
+// in the size of the parsed text. Only the first DefaultParseLimit bytes (cut
+// at a line end) are parsed: anything after them is kept as it is but not read,
 // and new sections go in front of it. A real settings file is a few
 // kilobytes, so this only matters for damaged or foreign files.
 class IniFile {
 public:
-    static constexpr qsizetype DefaultParseLimit = 1024 * 1024;
+    static constexpr qsizetype DefaultParseLimit = 256 * 1024;
     // A file larger than this is not read, and Save refuses to replace it.
     static constexpr qsizetype MaxFileSize = 256 * 1024 * 1024;
 
     // Loads the file once; a missing file is an empty document.
     explicit IniFile(const QString& fileName);
     // A document without a file (Save fails), parsed from bytes.
-    static IniFile FromBytes(const QByteArray& bytes, qsizetype parseLimit = DefaultParseLimit);
+    static IniFile FromBytes(QByteArray bytes, qsizetype parseLimit = DefaultParseLimit);
 
     const QString& FileName() const { return m_fileName; }
 
@@ -69,7 +69,7 @@ public:
 
 private:
     IniFile() = default;
-    void Load(const QByteArray& bytes, qsizetype parseLimit);
+    void Load(QByteArray bytes, qsizetype parseLimit);
 
     struct Name;
     struct Found;

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <algorithm>
 
 bool TMenuItem::IsCheckable() const {
     switch (Kind) {
@@ -31,6 +32,12 @@ TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
     item->m_parent = this;
     m_items.push_back(std::move(item));
     return m_items.back().get();
+}
+
+TMenuItem* TMenuItem::Insert(int index, std::unique_ptr<TMenuItem> item) {
+    item->m_parent = this;
+    index = std::clamp(index, 0, int(m_items.size()));
+    return m_items.insert(m_items.begin() + index, std::move(item))->get();
 }
 
 TMenuItem* TMenuItem::Add(const QString& name, TItemKind kind) {

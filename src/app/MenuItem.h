@@ -58,6 +58,7 @@ public:
     TMenuItem* Items(int i) const { return m_items[size_t(i)].get(); }
     TMenuItem* Add(std::unique_ptr<TMenuItem> item);
     TMenuItem* Add(const QString& name, TItemKind kind);
+    TMenuItem* Insert(int index, std::unique_ptr<TMenuItem> item);
     int IndexOf(const TMenuItem* item) const;
 
     // Depth-first search by name, in menu order.

@@ -1,6 +1,7 @@
 // The popup menu tree of the ruler window, in menu order. Captions are set by
 // the language code from each item's text id; shortcuts are dispatched from
 // this tree by TfrmRuler::keyPressEvent.
+#include "app/MenuIcons.h"
 #include "app/RulerUnit.h"
 
 namespace {
@@ -63,7 +64,7 @@ void TfrmRuler::CreateMenus() {
     menuDragToCenter->OnClick = [this](TMenuItem*) { SetCenter(); };
     menuMinimize = b.add(m, "menuMinimize", K::Command, 45, key(Ctrl | Qt::Key_T));
     menuMagnifier = b.add(m, "menuMagnifier", K::Command, 149, key(Ctrl | Qt::Key_M));
-    menuMagnifier->ImageIndex = 13;
+    menuMagnifier->ImageIndex = MagnifierImage;
     b.sep(m, "N6");
 
     menuDrawScale = b.add(m, "menuDrawScale", K::Submenu, 50);
@@ -139,7 +140,10 @@ void TfrmRuler::CreateMenus() {
     }
     menuCustomTransparency =
         b.add(menuTransparency, "menuCustomTransparency", K::RadioAuto, -1, key(Ctrl | Shift | Qt::Key_F9));
-    for (int i = 0; i < menuTransparency->Count(); ++i) menuTransparency->Items(i)->ImageIndex = i;
+    for (int i = 0; i < menuTransparency->Count(); ++i) {
+        menuTransparency->Items(i)->ImageIndex = i;
+        menuTransparency->Items(i)->OnClick = [this](TMenuItem* sender) { AnyTransparencyClick(sender); };
+    }
     Menu20Percent->SetChecked(true);
 
     menuColorSubmenu = b.add(m, "menuColorSubmenu", K::Submenu, 79);
@@ -151,24 +155,24 @@ void TfrmRuler::CreateMenus() {
     menuInfoRGB = b.add(menuShowInfo, "menuInfoRGB", K::ToggleHandler, 136);
     menuInfoHints = b.add(menuShowInfo, "menuInfoHints", K::ToggleHandler, 137);
     for (TMenuItem* i : {menuInfoScale, menuInfoMouse, menuInfoRGB, menuInfoHints}) i->SetChecked(true);
-    MenuEmbossed = b.add(m, "MenuEmbossed", K::ToggleAuto, 81);
+    MenuEmbossed = b.add(m, "MenuEmbossed", K::ToggleAuto, 81, {}, &TfrmRuler::MenuEmbossedClick);
     MenuEmbossed->SetChecked(true);
-    menuHideLogo = b.add(m, "menuHideLogo", K::ToggleHandler, 151);
+    menuHideLogo = b.add(m, "menuHideLogo", K::ToggleHandler, 151, {}, &TfrmRuler::menuHideLogoClick);
     b.sep(m, "N2");
-    menuAdvanced = b.add(m, "menuAdvanced", K::ToggleHandler, 153);
+    menuAdvanced = b.add(m, "menuAdvanced", K::ToggleHandler, 153, {}, &TfrmRuler::menuAdvancedClick);
     menuAdvanced->SetChecked(true);
     menuCustomize = b.add(m, "menuCustomize", K::Command, 87, key(Ctrl | Qt::Key_C));
 
     menuLanguage = b.add(m, "menuLanguage", K::Submenu, 82);
-    menuLanguage->ImageIndex = 9;
-    menuEN = b.add(menuLanguage, "menuEN", K::RadioAuto);
+    menuLanguage->ImageIndex = EnglishFlagImage;
+    menuEN = b.add(menuLanguage, "menuEN", K::RadioAuto, -1, {}, &TfrmRuler::menuAnyLangClick);
     menuEN->Caption = QStringLiteral("English");
-    menuEN->ImageIndex = 9;
+    menuEN->ImageIndex = EnglishFlagImage;
     menuEN->SetChecked(true);
     menuLangSeparator = b.sep(menuLanguage, "menuLangSeparator");
     menuLangSeparator->Visible = false;
     N9 = b.sep(menuLanguage, "N9");
-    menuMore = b.add(menuLanguage, "menuMore", K::Command, 165);
+    menuMore = b.add(menuLanguage, "menuMore", K::Command, 165, {}, &TfrmRuler::menuMoreClick);
 
     menuAutostart = b.add(m, "menuAutostart", K::ToggleHandler, 138);
     menuSaveSettingsOnExit = b.add(m, "menuSaveSettingsOnExit", K::ToggleAuto, 83);
@@ -207,7 +211,15 @@ void TfrmRuler::CreateColorItems() {
         if (i < 8) item->ShortCut = QKeySequence(QStringLiteral("Ctrl+F%1").arg(i + 1));
         if (i == 15) item->ShortCut = QKeySequence(QStringLiteral("Ctrl+F9"));
         item->Break = i == 8;
+        item->OnClick = [this](TMenuItem* sender) { AnyColorMenuClick(sender); };
         ColorItems.push_back(item);
     }
     ColorItems[0]->Enabled = false; // the current scheme
+}
+
+void TfrmRuler::ShowMonitorMenuItems() {
+    TMenuItem* items[] = {menuMonitor1, menuMonitor2, menuMonitor3, menuMonitor4};
+    const int count = int(MonitorAreas.size());
+    for (int i = 0; i < 4; ++i) items[i]->Visible = items[i]->Enabled = count >= 2 && i < count;
+    menuManualSeparator->Visible = count >= 2;
 }

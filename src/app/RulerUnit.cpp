@@ -1,17 +1,22 @@
 #include "app/RulerUnit.h"
 
+#include "app/MenuIcons.h"
 #include "app/Product.h"
+#include "lang/Languages.h"
 #include "platform/Desktop.h"
 #include "render/Resources.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 
-TfrmRuler::TfrmRuler(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
+TfrmRuler::TfrmRuler(const QString& exePath, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
+      m_exePath(exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath),
+      m_exeDir(QFileInfo(m_exePath).absolutePath()) {
     setWindowTitle(QString::fromLatin1(ProductName));
     setAttribute(Qt::WA_QuitOnClose, false); // closing runs the shutdown sequence and quits explicitly
     setFocusPolicy(Qt::StrongFocus);
@@ -35,12 +40,16 @@ TfrmRuler::~TfrmRuler() { FormDestroy(); }
 
 void TfrmRuler::FormCreate() {
     Dragging = false;
+    ilMenuIcons = CreateMenuIcons();
     CreateMenus();
+    LoadLanguages(m_exeDir + QStringLiteral("/Languages/"));
+    BuildLanguageMenu();
 
     // Until monitors can be configured, the active monitor is the first one
     // the desktop reports.
     MonitorAreas = desktop().monitors();
     if (!MonitorAreas.isEmpty()) ActiveMonitorArea = MonitorAreas.first();
+    ShowMonitorMenuItems();
 
     LogoClicked = false;
     Resized = false;
@@ -54,11 +63,14 @@ void TfrmRuler::FormCreate() {
     desktop().hideFromTaskbar(this);
 
     SetResParams();
+    GenerateColorIcons();
     SetTransparency();
     SetSize();
     SetColor();
+    GenerateMainColorIcon();
     PaintRuler();
     SetCenter();
+    SetLanguage();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { SetWinOrders(); });
 }
@@ -97,7 +109,7 @@ void TfrmRuler::keyPressEvent(QKeyEvent* e) {
 
 void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     QMenu menu;
-    BuildQMenu(RightMenu, menu, {});
+    BuildQMenu(RightMenu, menu, ilMenuIcons);
     menu.exec(globalPos);
 }
 

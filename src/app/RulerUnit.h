@@ -18,7 +18,9 @@
 class TfrmRuler : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmRuler(QWidget* parent = nullptr);
+    // exePath: the program's file; the settings file and the language folder
+    // lie beside it. Empty means the running executable.
+    explicit TfrmRuler(const QString& exePath = QString(), QWidget* parent = nullptr);
     ~TfrmRuler() override;
 
     // --- menus ------------------------------------------------------------
@@ -52,6 +54,7 @@ public:
 
     QVector<TMenuItem*> ColorItems;
     QVector<TMenuItem*> LanguageItems;
+    QList<QIcon> ilMenuIcons;
 
     // --- module state -----------------------------------------------------
     bool Dragging = false;
@@ -121,6 +124,19 @@ public:
     void menuLeftClick(TMenuItem*);
     void menuNoOffsetClick(TMenuItem*);
     void menuExitClick(TMenuItem*);
+    void menuAnyLangClick(TMenuItem* sender);
+    void menuAdvancedClick(TMenuItem*);
+    void menuMoreClick(TMenuItem*);
+    void SetLanguage();
+    void GenerateColorIcons();
+    void GenerateMainColorIcon();
+    void AnyColorMenuClick(TMenuItem* sender);
+    void AnyTransparencyClick(TMenuItem* sender);
+    void MenuEmbossedClick(TMenuItem*);
+    void menuHideLogoClick(TMenuItem*);
+    // Monitor items are shown and enabled only for monitors that exist, and
+    // only when there are two or more.
+    void ShowMonitorMenuItems();
 
     // Opens RightMenu at a screen point.
     void PopupRightMenu(QPoint globalPos);
@@ -133,9 +149,11 @@ private:
     void FormCreate();
     void CreateMenus();
     void CreateColorItems();
+    void BuildLanguageMenu();
     void RulerImageMouseDown(QMouseEvent* e);
     void RulerImageMouseUp(QMouseEvent* e);
 
+    QString m_exePath, m_exeDir;
     bool m_shutDown = false;
     int m_alpha = 204;
 };

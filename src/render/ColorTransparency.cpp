@@ -1,5 +1,8 @@
 // The current colour pair and the window's transparency.
 #include "app/RulerUnit.h"
+#include "render/CommonFunctions.h"
+
+#include <QPixmap>
 
 void TfrmRuler::SetColor() {
     for (int i = 0; i < ColorItems.size(); ++i)
@@ -33,4 +36,42 @@ void TfrmRuler::SetTransparency() {
     }
     for (int i = 0; i < std::min(9, menuTransparency->Count()); ++i)
         if (!menuTransparency->Items(i)->Enabled) menuTransparency->ImageIndex = menuTransparency->Items(i)->ImageIndex;
+}
+
+namespace {
+QIcon schemeIcon(TColor32 highlight, TColor32 shadow) {
+    TBitmap32 icon(16, 16);
+    GradientFill(icon, shadow, highlight, false);
+    return QIcon(QPixmap::fromImage(Bitmap32ToBitmap(icon)));
+}
+} // namespace
+
+void TfrmRuler::GenerateColorIcons() {
+    for (int i = 0; i < ColorItems.size(); ++i)
+        ColorItems[i]->Bitmap = schemeIcon(ColorSchemes[size_t(i)].Highlight, ColorSchemes[size_t(i)].Shadow);
+}
+
+void TfrmRuler::GenerateMainColorIcon() { menuColorSubmenu->Bitmap = schemeIcon(CurrentHighlight, CurrentShadow); }
+
+void TfrmRuler::AnyColorMenuClick(TMenuItem* sender) {
+    for (TMenuItem* item : ColorItems) item->Enabled = item != sender;
+    SetColor();
+    GenerateMainColorIcon();
+    PaintRuler();
+    SetWinOrders();
+}
+
+void TfrmRuler::AnyTransparencyClick(TMenuItem* sender) {
+    sender->SetChecked(true);
+    SetTransparency();
+}
+
+void TfrmRuler::MenuEmbossedClick(TMenuItem*) {
+    PaintRuler();
+    SetWinOrders();
+}
+
+void TfrmRuler::menuHideLogoClick(TMenuItem*) {
+    menuHideLogo->SetChecked(!menuHideLogo->Checked());
+    PaintRuler();
 }

@@ -74,6 +74,7 @@ void TfrmRuler::menuUnitClick(TMenuItem* item) {
     item->SetChecked(true);
     menuResolution->Enabled = true;
     SetResParams();
+    SetLanguage();
     PaintRuler();
     SetWinOrders();
 }

@@ -133,6 +133,32 @@ private slots:
         QCOMPARE(ini.ReadString(section, key, QStringLiteral("<none>")), readBack);
     }
 
+    // Beyond the parse limit the bytes are carried along unread; written keys
+    // stay readable because they land in the parsed part.
+    void parseLimit_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("cut never splits CRLF") << QByteArray("[A]\r\nk=1\r\n") << 4 << "n"
+                                               << QByteArray("[A]\r\nn=v\r\nk=1\r\n");
+        QTest::newRow("keys beyond the limit are not seen")
+            << QByteArray("[A]\nk=1\nj=2\n") << 9 << "j" << QByteArray("[A]\nk=1\nj=v\nj=2\n");
+        QTest::newRow("no line end within the limit")
+            << QByteArray("0123456789") << 4 << "k" << QByteArray("[A]\nk=v\n0123456789");
+    }
+    void parseLimit() {
+        QFETCH(QByteArray, input);
+        QFETCH(int, limit);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, expected);
+        IniFile ini = IniFile::FromBytes(input, limit);
+        ini.WriteString(QStringLiteral("A"), key, QStringLiteral("v"));
+        QCOMPARE(ini.ToBytes(), expected);
+        QCOMPARE(IniFile::FromBytes(ini.ToBytes()).ReadString(QStringLiteral("A"), key, QString()),
+                 QStringLiteral("v"));
+    }
+
     void newFileGetsSectionsInWriteOrder() {
         IniFile ini = IniFile::FromBytes(QByteArray());
         ini.WriteBool(QStringLiteral("Behavior"), QStringLiteral("StickToMouse"), false);
@@ -418,6 +444,7 @@ private slots:
         QTest::newRow("folder does not exist") << "missing";
         QTest::newRow("write fails midway") << "size limit";
         QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("old file unreadable") << "unreadable";
     }
     void saveFailureKeepsOldFile() {
         QFETCH(QString, how);
@@ -433,8 +460,10 @@ private slots:
             path = dir.filePath(QStringLiteral("scalimo.ini"));
         } else if (how == QLatin1String("missing")) {
             path = dir.filePath(QStringLiteral("missing/scalimo.ini"));
-        } else if (how == QLatin1String("read-only") && geteuid() == 0) {
-            QSKIP("root writes into read-only folders");
+        } else if ((how == QLatin1String("read-only") || how == QLatin1String("unreadable")) && geteuid() == 0) {
+            QSKIP("root reads and writes regardless of permissions");
+        } else if (how == QLatin1String("unreadable")) {
+            QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         }
 
         IniFile ini(path);
@@ -468,6 +497,7 @@ private slots:
         } else if (how == QLatin1String("missing")) {
             QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
         } else {
+            if (how == QLatin1String("unreadable")) QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
             QCOMPARE(ReadAll(path), old);
             QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                      QStringList{QStringLiteral("scalimo.ini")});

@@ -1,0 +1,70 @@
+#include "app/MenuIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+QPixmap blank() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
+// A blue tile over a checkerboard, as opaque as the level it stands for.
+QIcon transparencyIcon(int percent, bool custom) {
+    QPixmap pm = blank();
+    QPainter p(&pm);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            p.fillRect(1 + x * 3 + (x > 0), 1 + y * 3 + (y > 0), 3, 3, (x + y) % 2 ? Qt::white : Qt::lightGray);
+    QColor c(30, 90, 200);
+    c.setAlpha(255 - percent * 255 / 100);
+    p.fillRect(2, 2, 12, 12, c);
+    p.setPen(QColor(20, 40, 90));
+    p.drawRect(1, 1, 13, 13);
+    if (custom) {
+        p.setPen(Qt::white);
+        p.drawLine(5, 8, 10, 8);
+        p.drawLine(8, 5, 8, 10);
+    }
+    return QIcon(pm);
+}
+
+// A plain St George's cross on white.
+QIcon englishFlag() {
+    QPixmap pm = blank();
+    QPainter p(&pm);
+    p.fillRect(0, 2, 16, 12, Qt::white);
+    p.fillRect(7, 2, 2, 12, QColor(200, 16, 46));
+    p.fillRect(0, 7, 16, 2, QColor(200, 16, 46));
+    p.setPen(QColor(120, 120, 120));
+    p.drawRect(0, 2, 15, 11);
+    return QIcon(pm);
+}
+
+QIcon magnifier() {
+    QPixmap pm = blank();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.setBrush(QColor(190, 225, 255));
+    p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    p.setPen(QPen(QColor(110, 70, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 10), QPointF(14, 14));
+    return QIcon(pm);
+}
+
+} // namespace
+
+QList<QIcon> CreateMenuIcons() {
+    QList<QIcon> icons;
+    const int levels[] = {0, 5, 10, 15, 20, 30, 40, 50};
+    for (int l : levels) icons << transparencyIcon(l, false);
+    icons << transparencyIcon(60, true);
+    icons << englishFlag();
+    icons << QIcon(blank()) << QIcon(blank()) << QIcon(blank());
+    icons << magnifier();
+    return icons;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// A ruler window in a fresh folder of its own, on a scripted desktop: the
+// shipped language files lie beside its (pretend) executable.
+#include "app/RulerUnit.h"
+#include "lang/Languages.h"
+#include "platform/FakeDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+struct RulerFixture {
+    explicit RulerFixture(bool withLanguages = true, QVector<QRect> monitors = {QRect(0, 0, 1920, 1080)}) {
+        fake.fakeMonitors = std::move(monitors);
+        if (withLanguages) {
+            const QDir src(QStringLiteral(SCALIMO_SOURCE_DIR "/resources/Languages"));
+            QDir(dir.path()).mkdir(QStringLiteral("Languages"));
+            for (const QString& f : src.entryList(QDir::Files))
+                QFile::copy(src.filePath(f), dir.filePath(QStringLiteral("Languages/") + f));
+        }
+        LanguageCode = EnglishCode.toString();
+    }
+    QString exePath() const { return dir.filePath(QStringLiteral("scalimo")); }
+    QString iniPath() const { return dir.filePath(QStringLiteral("scalimo.ini")); }
+    TfrmRuler& start() {
+        ruler = std::make_unique<TfrmRuler>(exePath());
+        return *ruler;
+    }
+
+    QTemporaryDir dir;
+    FakeDesktop fake;
+    std::unique_ptr<TfrmRuler> ruler;
+};

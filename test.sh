@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (unit, gui, e2e, fuzz).
-# The exit code is ctest's.
+# Installs what is missing, builds, and runs every test: unit, gui and e2e
+# (build/), then the fuzzers for 60 s each (build-fuzz/, clang with
+# sanitizers). The exit code is ctest's: non-zero when either run fails.
 set -u
 cd "$(dirname "$0")"
 source scripts/deps.sh
 scalimo_install_missing || { echo "package installation failed" >&2; exit 1; }
 scalimo_build || { echo "build failed" >&2; exit 1; }
-cd build && ctest --output-on-failure
+(cd build && ctest --output-on-failure)
+rc=$?
+
+scalimo_build_fuzzers || { echo "fuzzer build failed" >&2; exit 1; }
+(cd build-fuzz && ctest --output-on-failure)
+fuzz_rc=$?
+[ $rc -ne 0 ] && exit $rc
+exit $fuzz_rc

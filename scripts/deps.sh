@@ -26,3 +26,9 @@ scalimo_build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
   cmake --build build --parallel "$(nproc)" || return 1
 }
+
+scalimo_build_fuzzers() {
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSCALIMO_BUILD_FUZZERS=ON -DSCALIMO_BUILD_TESTS=OFF -DSCALIMO_BUILD_BENCH=OFF >/dev/null || return 1
+  cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_ini fuzz_languages || return 1
+}

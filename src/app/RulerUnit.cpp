@@ -45,11 +45,7 @@ void TfrmRuler::FormCreate() {
     LoadLanguages(m_exeDir + QStringLiteral("/Languages/"));
     BuildLanguageMenu();
 
-    // Until monitors can be configured, the active monitor is the first one
-    // the desktop reports.
-    MonitorAreas = desktop().monitors();
-    if (!MonitorAreas.isEmpty()) ActiveMonitorArea = MonitorAreas.first();
-    ShowMonitorMenuItems();
+    ReadSettings();
 
     LogoClicked = false;
     Resized = false;
@@ -82,6 +78,7 @@ void TfrmRuler::FormDestroy() {
     HintTimer.stop();
     PMTLInesRefresh.stop();
     OnlineCheckTimer.stop();
+    WriteSettings();
     if (RulerImage) RulerImage->FreeLayers();
     InfoLayer = LogoLayer = nullptr;
 }

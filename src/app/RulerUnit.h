@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
+#include <array>
 
 // The ruler window: the main window of the program. It owns the popup menus
 // (whose items hold every option), the timers, the ruler image with its
@@ -75,7 +76,11 @@ public:
     TColor32 CurrentHighlight = 0xFFFFFFFF;
     TColor32 CurrentShadow = 0xFF808080;
 
-    QVector<QRect> MonitorAreas;
+    // The monitor table: four rows, of which MonitorCount are in use.
+    std::array<QRect, 4> MonitorAreas{QRect(0, 0, 640, 480), QRect(0, 0, 640, 480), QRect(0, 0, 640, 480),
+                                      QRect(0, 0, 640, 480)};
+    int MonitorCount = 1;
+    bool ManualCfg = false;
     QRect ActiveMonitorArea{0, 0, 640, 480};
 
     // Scale parameters worked out by SetResParams.
@@ -85,6 +90,7 @@ public:
 
     QString LastInfoText;
     bool TrayIconVisible = false; // minimised to the tray
+    bool StoredMinimized = false;  // "Minimized" as read; the tray is not built yet
 
     // --- controls ---------------------------------------------------------
     TImage32* RulerImage = nullptr;
@@ -137,6 +143,17 @@ public:
     // Monitor items are shown and enabled only for monitors that exist, and
     // only when there are two or more.
     void ShowMonitorMenuItems();
+    void DetectMonitors();
+    // Row 1-4 of the monitor table becomes the active monitor (1 when the
+    // number names no monitor in use).
+    void SelectActiveMonitor(int number);
+
+    // The settings file beside the executable.
+    QString SettingsFileName() const;
+    bool SettingsFileExisted() const { return m_settingsExisted; }
+    void ReadSettings();
+    // Returns false (after telling the user) when the file could not be written.
+    bool WriteSettings();
 
     // Opens RightMenu at a screen point.
     void PopupRightMenu(QPoint globalPos);
@@ -155,5 +172,6 @@ private:
 
     QString m_exePath, m_exeDir;
     bool m_shutDown = false;
+    bool m_settingsExisted = false;
     int m_alpha = 204;
 };

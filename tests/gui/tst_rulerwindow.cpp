@@ -1,6 +1,5 @@
 // The ruler window under the offscreen platform with a scripted desktop.
-#include "app/RulerUnit.h"
-#include "platform/FakeDesktop.h"
+#include "support/RulerFixture.h"
 #include "platform/QtDesktop.h"
 #include "render/CommonFunctions.h"
 
@@ -29,9 +28,8 @@ void TestRulerWindow::sizeAndPlace_data() {
 
 void TestRulerWindow::sizeAndPlace() {
     QFETCH(QRect, monitor);
-    FakeDesktop fake;
-    fake.fakeMonitors = {monitor, QRect(monitor.right() + 1, 0, 800, 600)};
-    TfrmRuler ruler;
+    RulerFixture f(false, {monitor, QRect(monitor.right() + 1, 0, 800, 600)});
+    TfrmRuler& ruler = f.start();
     QTEST(ruler.geometry(), "geometry");
     QCOMPARE(ruler.RulerImage->geometry(), QRect(QPoint(0, 0), ruler.size()));
     QCOMPARE(ruler.RulerImage->Bitmap.Width(), ruler.width());
@@ -40,23 +38,23 @@ void TestRulerWindow::sizeAndPlace() {
 }
 
 void TestRulerWindow::windowKind() {
-    FakeDesktop fake;
-    TfrmRuler ruler;
-    const Qt::WindowFlags f = ruler.windowFlags();
-    QVERIFY(f.testFlag(Qt::FramelessWindowHint));
-    QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(f & Qt::WindowType_Mask, Qt::Tool);
+    RulerFixture f(false);
+    TfrmRuler& ruler = f.start();
+    const Qt::WindowFlags flags = ruler.windowFlags();
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
     QCOMPARE(ruler.WindowAlpha(), 204);
     QCOMPARE(qRound(ruler.windowOpacity() * 255), 204);
     QVERIFY(ruler.Menu20Percent->Checked());
     QVERIFY(!ruler.Menu20Percent->Enabled);
-    QVERIFY(fake.hiddenFromTaskbar.contains(&ruler));
+    QVERIFY(f.fake.hiddenFromTaskbar.contains(&ruler));
     QCOMPARE(ruler.windowTitle(), QString("Scalimo"));
 }
 
 void TestRulerWindow::imageAndLayers() {
-    FakeDesktop fake;
-    TfrmRuler ruler;
+    RulerFixture f(false);
+    TfrmRuler& ruler = f.start();
     TImage32* image = ruler.RulerImage;
     QCOMPARE(image->LayerCount(), 2);
     QCOMPARE(image->Layer(0), ruler.InfoLayer); // information line below
@@ -84,8 +82,8 @@ void TestRulerWindow::imageAndLayers() {
 }
 
 void TestRulerWindow::shutdownRunsOnce() {
-    FakeDesktop fake;
-    TfrmRuler ruler;
+    RulerFixture f(false);
+    TfrmRuler& ruler = f.start();
     ruler.HintTimer.start();
     QVERIFY(!ruler.ShutDownDone());
     ruler.close();
@@ -97,8 +95,8 @@ void TestRulerWindow::shutdownRunsOnce() {
 }
 
 void TestRulerWindow::scaleCommandsRepaint() {
-    FakeDesktop fake;
-    TfrmRuler ruler;
+    RulerFixture f(false);
+    TfrmRuler& ruler = f.start();
     const QImage before = ruler.RulerImage->Bitmap.Image().copy();
     QVERIFY(DispatchShortCut(ruler.RightMenu, QKeySequence(Qt::CTRL | Qt::Key_S)) == true);
     // Ctrl+S belongs to stick-to-mouse first, so the scale stays hidden.

@@ -47,43 +47,54 @@ TColor32 DarkenColor(TColor32 Color, int Percent) {
     return Color32(ch(RedComponent(Color)), ch(GreenComponent(Color)), ch(BlueComponent(Color)));
 }
 
+namespace {
+// BlendToward with one factor and target, tabulated per channel value: the
+// frame blends thousands of pixels with the same few factors.
+struct BlendTable {
+    quint8 r[256], g[256], b[256];
+    BlendTable(TColor32 target, double factor) {
+        for (int c = 0; c < 256; ++c) {
+            const TColor32 v = BlendToward(Color32(c, c, c), target, factor);
+            r[c] = quint8(RedComponent(v));
+            g[c] = quint8(GreenComponent(v));
+            b[c] = quint8(BlueComponent(v));
+        }
+    }
+    TColor32 operator()(TColor32 c) const {
+        return Color32(r[RedComponent(c)], g[GreenComponent(c)], b[BlueComponent(c)]);
+    }
+};
+} // namespace
+
 void Emboss(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, int Width, TColor32 Color, bool Sunken) {
     const int W = Bitmap.Width(), H = Bitmap.Height();
     auto factor = [&](int i) { return Sunken ? double(i) / Width - 1 : 1 - double(i) / Width; };
-    // Blends the pixels xa..xb of row y (clipped to the bitmap). A row shares
-    // one factor, so each channel's result is looked up from a table that
-    // BlendToward itself filled.
-    auto blendRow = [&](int y, int xa, int xb, double f) {
+    // Pixels xa..xb of row y, clipped to the bitmap.
+    auto blendRow = [&](int y, int xa, int xb, const BlendTable& t) {
         if (unsigned(y) >= unsigned(H)) return;
         xa = std::max(xa, 0);
         xb = std::min(xb, W - 1);
-        if (xa > xb) return;
-        quint8 lut[3][256];
-        for (int c = 0; c < 256; ++c) {
-            const TColor32 b = BlendToward(Color32(c, c, c), Color, f);
-            lut[0][c] = quint8(RedComponent(b));
-            lut[1][c] = quint8(GreenComponent(b));
-            lut[2][c] = quint8(BlueComponent(b));
-        }
         TColor32* row = Bitmap.ScanLine(y);
-        for (int x = xa; x <= xb; ++x) {
-            const TColor32 c = row[x];
-            row[x] = Color32(lut[0][RedComponent(c)], lut[1][GreenComponent(c)], lut[2][BlueComponent(c)]);
-        }
+        for (int x = xa; x <= xb; ++x) row[x] = t(row[x]);
     };
-    auto blend = [&](int x, int y, double f) { Bitmap.SetPixel(x, y, BlendToward(Bitmap.Pixel(x, y), Color, f)); };
     for (int i = 0; i < Width; ++i) {
         if (X2 - X1 - 2 * i - 2 < 0) continue;
         const double f = factor(i);
-        blendRow(Y1 + i, X1 + i, X2 - i - 2, f);
-        blendRow(Y2 - 1 - i, X1 + i + 1, X2 - i - 1, -f);
+        blendRow(Y1 + i, X1 + i, X2 - i - 2, BlendTable(Color, f));
+        blendRow(Y2 - 1 - i, X1 + i + 1, X2 - i - 1, BlendTable(Color, -f));
     }
+    // Columns after the rows of all rings.
     for (int i = 0; i < Width; ++i) {
         if (Y2 - Y1 - 2 * i - 3 < 0) continue;
         const double f = factor(i);
-        for (int y = Y1 + i + 1; y <= Y2 - i - 2; ++y) {
-            blend(X1 + i, y, f);
-            blend(X2 - 1 - i, y, -f);
+        const BlendTable light(Color, f), dark(Color, -f);
+        const int left = X1 + i, right = X2 - 1 - i;
+        const bool leftIn = unsigned(left) < unsigned(W), rightIn = unsigned(right) < unsigned(W);
+        const int ya = std::max(Y1 + i + 1, 0), yb = std::min(Y2 - i - 2, H - 1);
+        for (int y = ya; y <= yb; ++y) {
+            TColor32* row = Bitmap.ScanLine(y);
+            if (leftIn) row[left] = light(row[left]);
+            if (rightIn) row[right] = dark(row[right]);
         }
     }
 }

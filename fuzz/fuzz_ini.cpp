@@ -23,8 +23,10 @@ QString ReadBackOf(const QString& written) {
     u.replace('\r', ' ').replace('\n', ' ');
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
     qsizetype s = 0, e = u.size();
-    while (s < e && blank(u[s])) ++s;
-    while (e > s && blank(u[e - 1])) --e;
+    while (s < e && blank(u[s]))
+        ++s;
+    while (e > s && blank(u[e - 1]))
+        --e;
     return QString::fromUtf8(u.sliced(s, e - s));
 }
 
@@ -74,11 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const IniFile reparsed = IniFile::FromBytes(ini.ToBytes());
     for (const IniFile* doc : {static_cast<const IniFile*>(&ini), &reparsed}) {
-        Check(doc->ReadString(QStringLiteral("DISPLAY"), QStringLiteral("size"), QString()) == ReadBackOf(text));
+        Check(doc->ReadString(QStringLiteral("DISPLAY"), QStringLiteral("size"), QString()) ==
+              ReadBackOf(text));
         Check(doc->ReadInteger(QStringLiteral("Custom"), QStringLiteral("Highlight"), ~number) == number);
-        Check(doc->ReadBool(QStringLiteral("Display"), QStringLiteral("Rotate"), !(number & 1)) == bool(number & 1));
-        Check(IniFile::FormatFloat(doc->ReadFloat(QStringLiteral("Custom"), QStringLiteral("UTMNumerator"), 0)) ==
-              IniFile::FormatFloat(real));
+        Check(doc->ReadBool(QStringLiteral("Display"), QStringLiteral("Rotate"), !(number & 1)) ==
+              bool(number & 1));
+        Check(IniFile::FormatFloat(doc->ReadFloat(QStringLiteral("Custom"), QStringLiteral("UTMNumerator"),
+                                                  0)) == IniFile::FormatFloat(real));
     }
     return 0;
 }

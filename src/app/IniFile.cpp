@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -13,8 +14,12 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+bool IsLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
 
 struct LineSpan {
     qsizetype start; // first byte
@@ -25,7 +30,8 @@ struct LineSpan {
 // "\r\n", "\n" and a lone "\r" all end a line.
 LineSpan NextLine(const char* d, qsizetype n, qsizetype start) {
     qsizetype e = start;
-    while (e < n && !IsLineBreak(d[e])) ++e;
+    while (e < n && !IsLineBreak(d[e]))
+        ++e;
     qsizetype next = e;
     if (next < n) next += (d[next] == '\r' && next + 1 < n && d[next + 1] == '\n') ? 2 : 1;
     return {start, e, next};
@@ -40,8 +46,10 @@ struct ParsedLine {
 };
 
 void Trim(const char* d, qsizetype& s, qsizetype& e) {
-    while (s < e && IsBlank(d[s])) ++s;
-    while (e > s && IsBlank(d[e - 1])) --e;
+    while (s < e && IsBlank(d[s]))
+        ++s;
+    while (e > s && IsBlank(d[e - 1]))
+        --e;
 }
 
 ParsedLine ParseLine(const char* d, qsizetype start, qsizetype end) {
@@ -72,7 +80,9 @@ ParsedLine ParseLine(const char* d, qsizetype start, qsizetype end) {
     return line;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool IsAscii(const char* p, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i)
@@ -80,24 +90,32 @@ bool IsAscii(const char* p, qsizetype n) {
     return true;
 }
 
-bool IsAscii(const QByteArray& b) { return IsAscii(b.constData(), b.size()); }
+bool IsAscii(const QByteArray& b) {
+    return IsAscii(b.constData(), b.size());
+}
 
 std::optional<int> ParseInteger(const QByteArray& t) {
     const char* p = t.constData();
     const qsizetype n = t.size();
     qsizetype i = 0;
-    if (n > 0 && p[0] == '$') i = 1;
-    else if (n > 1 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) i = 2;
+    if (n > 0 && p[0] == '$')
+        i = 1;
+    else if (n > 1 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+        i = 2;
     if (i > 0) {
         if (i == n) return std::nullopt;
         quint64 v = 0;
         for (; i < n; ++i) {
             const char c = p[i];
             int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else return std::nullopt;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return std::nullopt;
             v = v * 16 + digit;
             if (v > 0xFFFFFFFFu) return std::nullopt;
         }
@@ -238,7 +256,8 @@ void IniFile::Load(QByteArray bytes, qsizetype parseLimit) {
     }
     const char* br = d;
     const char* end = d + n;
-    while (br != end && !IsLineBreak(*br)) ++br;
+    while (br != end && !IsLineBreak(*br))
+        ++br;
     if (br != end) m_eol = (*br == '\r' && br + 1 != end && br[1] == '\n') ? "\r\n" : QByteArray(1, *br);
 
     m_head = bytes.first(headSize);
@@ -311,7 +330,9 @@ bool IniFile::ValueExists(const QString& section, const QString& key) const {
     return exists;
 }
 
-bool IniFile::SectionExists(const QString& section) const { return Find(Name(section), nullptr).section; }
+bool IniFile::SectionExists(const QString& section) const {
+    return Find(Name(section), nullptr).section;
+}
 
 void IniFile::WriteRaw(const QString& section, const QString& key, QByteArray value) {
     const Name sectionName(section);

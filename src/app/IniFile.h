@@ -22,7 +22,7 @@
 // and new sections go in front of it. A real settings file is a few
 // kilobytes, so this only matters for damaged or foreign files.
 class IniFile {
-public:
+  public:
     static constexpr qsizetype DefaultParseLimit = 256 * 1024;
     // A file larger than this is not read, and Save refuses to replace it.
     static constexpr qsizetype MaxFileSize = 256 * 1024 * 1024;
@@ -50,9 +50,9 @@ public:
     // with '[', ';' or '#', line breaks) is ignored. Line breaks in a value
     // are written as blanks.
     void WriteString(const QString& section, const QString& key, const QString& value);
-    void WriteBool(const QString& section, const QString& key, bool value);     // "1" / "0"
-    void WriteInteger(const QString& section, const QString& key, int value);   // decimal
-    void WriteFloat(const QString& section, const QString& key, double value);  // see FormatFloat
+    void WriteBool(const QString& section, const QString& key, bool value);    // "1" / "0"
+    void WriteInteger(const QString& section, const QString& key, int value);  // decimal
+    void WriteFloat(const QString& section, const QString& key, double value); // see FormatFloat
 
     // Up to 15 significant digits, no trailing zeros, the user's decimal
     // separator: 1000 -> "1000", 0.5 -> "0.5" (or "0,5"), 1e20 -> "1e+20".
@@ -67,7 +67,7 @@ public:
     // not be loaded is never replaced.
     bool Save(QString* error = nullptr);
 
-private:
+  private:
     IniFile() = default;
     void Load(QByteArray bytes, qsizetype parseLimit);
 
@@ -78,9 +78,9 @@ private:
     void WriteRaw(const QString& section, const QString& key, QByteArray value);
 
     QString m_fileName;
-    QString m_loadError;    // set when an existing file could not be read
-    QByteArray m_head;      // the parsed and edited part
-    QByteArray m_tail;      // bytes beyond the parse limit, kept as they are
+    QString m_loadError;       // set when an existing file could not be read
+    QByteArray m_head;         // the parsed and edited part
+    QByteArray m_tail;         // bytes beyond the parse limit, kept as they are
     qsizetype m_bodyStart = 0; // after a UTF-8 byte order mark
     QByteArray m_eol = "\n";
 };

@@ -25,14 +25,16 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A literal with its NUL bytes.
-template <size_t N> QByteArray Bytes(const char (&text)[N]) { return QByteArray(text, N - 1); }
+template <size_t N> QByteArray Bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
 
 } // namespace
 
 class TestIniFile : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void untouchedRoundTrip_data() {
@@ -40,7 +42,8 @@ private slots:
         QTest::newRow("comments and unknown keys")
             << QByteArray("; Scalimo settings\n# written by hand\n[Display]\nSize=75%\n"
                           "  Odd Key  =  spaced value  \nUnknownKey=x\n\n[Unknown]\nfoo=bar\n\n\n");
-        QTest::newRow("CRLF") << QByteArray("; c\r\n[Display]\r\nSize=75%\r\n\r\n[Custom]\r\nUnitName=km\r\n");
+        QTest::newRow("CRLF") << QByteArray(
+            "; c\r\n[Display]\r\nSize=75%\r\n\r\n[Custom]\r\nUnitName=km\r\n");
         QTest::newRow("mixed breaks, no final break") << QByteArray("[A]\r\nk=1\rj=2\n\r\nl=3");
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[A]\nk=1\n");
         QTest::newRow("binary") << Bytes("\0[A\0]\n\xFF\xFE=\x80\nno equals\n[x\n=\n]\n\0\0");
@@ -70,55 +73,80 @@ private slots:
         QTest::addColumn<QString>("readBack");
 
         QTest::newRow("replace in place keeps the rest of the line and file")
-            << QByteArray("; c\n[Display]\nSize = 75%  \nX=1\n") << "Display" << "Size" << "50%"
-            << QByteArray("; c\n[Display]\nSize = 50%  \nX=1\n") << "50%";
-        QTest::newRow("replace an empty value")
-            << QByteArray("[A]\nk=\nz=1\n") << "A" << "k" << "v" << QByteArray("[A]\nk=v\nz=1\n") << "v";
+            << QByteArray("; c\n[Display]\nSize = 75%  \nX=1\n") << "Display"
+            << "Size"
+            << "50%" << QByteArray("; c\n[Display]\nSize = 50%  \nX=1\n") << "50%";
+        QTest::newRow("replace an empty value") << QByteArray("[A]\nk=\nz=1\n") << "A"
+                                                << "k"
+                                                << "v" << QByteArray("[A]\nk=v\nz=1\n") << "v";
         QTest::newRow("replace keeps the file's spelling of the names")
-            << QByteArray("[DISPLAY]\nsize=1\n") << "display" << "SIZE" << "2"
-            << QByteArray("[DISPLAY]\nsize=2\n") << "2";
-        QTest::newRow("replace the first of duplicate keys")
-            << QByteArray("[A]\nk=1\nk=2\n") << "A" << "k" << "9" << QByteArray("[A]\nk=9\nk=2\n") << "9";
+            << QByteArray("[DISPLAY]\nsize=1\n") << "display"
+            << "SIZE"
+            << "2" << QByteArray("[DISPLAY]\nsize=2\n") << "2";
+        QTest::newRow("replace the first of duplicate keys") << QByteArray("[A]\nk=1\nk=2\n") << "A"
+                                                             << "k"
+                                                             << "9" << QByteArray("[A]\nk=9\nk=2\n") << "9";
         QTest::newRow("replace in a later block of a duplicated section")
-            << QByteArray("[A]\nk=1\n[A]\nj=2\n") << "A" << "j" << "3" << QByteArray("[A]\nk=1\n[A]\nj=3\n")
-            << "3";
+            << QByteArray("[A]\nk=1\n[A]\nj=2\n") << "A"
+            << "j"
+            << "3" << QByteArray("[A]\nk=1\n[A]\nj=3\n") << "3";
         QTest::newRow("append after the last key, before blank and comment lines")
-            << QByteArray("[A]\nk=1\nno key\n\n; about B\n[B]\nb=1\n") << "A" << "n" << "v"
-            << QByteArray("[A]\nk=1\nn=v\nno key\n\n; about B\n[B]\nb=1\n") << "v";
+            << QByteArray("[A]\nk=1\nno key\n\n; about B\n[B]\nb=1\n") << "A"
+            << "n"
+            << "v" << QByteArray("[A]\nk=1\nn=v\nno key\n\n; about B\n[B]\nb=1\n") << "v";
         QTest::newRow("append to a section without keys; comments are no keys")
-            << QByteArray("[A]\n;k=1\n\n[B]\n") << "A" << "k" << "2" << QByteArray("[A]\nk=2\n;k=1\n\n[B]\n")
-            << "2";
+            << QByteArray("[A]\n;k=1\n\n[B]\n") << "A"
+            << "k"
+            << "2" << QByteArray("[A]\nk=2\n;k=1\n\n[B]\n") << "2";
         QTest::newRow("append to the last line without a break")
-            << QByteArray("[A]\nk=1") << "A" << "n" << "v" << QByteArray("[A]\nk=1\nn=v\n") << "v";
+            << QByteArray("[A]\nk=1") << "A"
+            << "n"
+            << "v" << QByteArray("[A]\nk=1\nn=v\n") << "v";
         QTest::newRow("append to the first block of a duplicated section")
-            << QByteArray("[A]\nk=1\n[B]\n[a]\nj=2\n") << "A" << "n" << "v"
-            << QByteArray("[A]\nk=1\nn=v\n[B]\n[a]\nj=2\n") << "v";
+            << QByteArray("[A]\nk=1\n[B]\n[a]\nj=2\n") << "A"
+            << "n"
+            << "v" << QByteArray("[A]\nk=1\nn=v\n[B]\n[a]\nj=2\n") << "v";
         QTest::newRow("a key before any section belongs to none")
-            << QByteArray("k=1\n[A]\n") << "A" << "k" << "2" << QByteArray("k=1\n[A]\nk=2\n") << "2";
-        QTest::newRow("new section at the end")
-            << QByteArray("; c\n[A]\nk=1\n\n") << "New" << "n" << "v"
-            << QByteArray("; c\n[A]\nk=1\n\n[New]\nn=v\n") << "v";
+            << QByteArray("k=1\n[A]\n") << "A"
+            << "k"
+            << "2" << QByteArray("k=1\n[A]\nk=2\n") << "2";
+        QTest::newRow("new section at the end") << QByteArray("; c\n[A]\nk=1\n\n") << "New"
+                                                << "n"
+                                                << "v" << QByteArray("; c\n[A]\nk=1\n\n[New]\nn=v\n") << "v";
         QTest::newRow("new section after a last line without a break")
-            << QByteArray("[A]\nk=1") << "New" << "n" << "v" << QByteArray("[A]\nk=1\n[New]\nn=v\n") << "v";
-        QTest::newRow("new section in an empty file")
-            << QByteArray() << "New" << "n" << "v" << QByteArray("[New]\nn=v\n") << "v";
-        QTest::newRow("CRLF file gets CRLF lines")
-            << QByteArray("[A]\r\nk=1\r\n") << "A" << "n" << "v" << QByteArray("[A]\r\nk=1\r\nn=v\r\n") << "v";
+            << QByteArray("[A]\nk=1") << "New"
+            << "n"
+            << "v" << QByteArray("[A]\nk=1\n[New]\nn=v\n") << "v";
+        QTest::newRow("new section in an empty file") << QByteArray() << "New"
+                                                      << "n"
+                                                      << "v" << QByteArray("[New]\nn=v\n") << "v";
+        QTest::newRow("CRLF file gets CRLF lines") << QByteArray("[A]\r\nk=1\r\n") << "A"
+                                                   << "n"
+                                                   << "v" << QByteArray("[A]\r\nk=1\r\nn=v\r\n") << "v";
         QTest::newRow("CRLF file gets a CRLF section")
-            << QByteArray("[A]\r\nk=1") << "B" << "n" << "v" << QByteArray("[A]\r\nk=1\r\n[B]\r\nn=v\r\n") << "v";
-        QTest::newRow("byte order mark")
-            << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << "a" << "K" << "2" << QByteArray("\xEF\xBB\xBF[A]\nk=2\n")
-            << "2";
-        QTest::newRow("UTF-8 value") << QByteArray("[Custom]\n") << "Custom" << "UnitName" << "Kilómetros"
-                                     << QByteArray("[Custom]\nUnitName=Kil\xC3\xB3metros\n") << "Kilómetros";
+            << QByteArray("[A]\r\nk=1") << "B"
+            << "n"
+            << "v" << QByteArray("[A]\r\nk=1\r\n[B]\r\nn=v\r\n") << "v";
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << "a"
+                                         << "K"
+                                         << "2" << QByteArray("\xEF\xBB\xBF[A]\nk=2\n") << "2";
+        QTest::newRow("UTF-8 value") << QByteArray("[Custom]\n") << "Custom"
+                                     << "UnitName"
+                                     << "Kilómetros" << QByteArray("[Custom]\nUnitName=Kil\xC3\xB3metros\n")
+                                     << "Kilómetros";
         QTest::newRow("line breaks in a value become blanks")
-            << QByteArray("[A]\n") << "A" << "k" << "a\r\nb" << QByteArray("[A]\nk=a  b\n") << "a  b";
-        QTest::newRow("key with '=' is ignored")
-            << QByteArray("[A]\n") << "A" << "x=y" << "1" << QByteArray("[A]\n") << "<none>";
-        QTest::newRow("key starting with ';' is ignored")
-            << QByteArray("[A]\n") << "A" << ";x" << "1" << QByteArray("[A]\n") << "<none>";
-        QTest::newRow("section with ']' is ignored")
-            << QByteArray("[A]\n") << "a]b" << "k" << "1" << QByteArray("[A]\n") << "<none>";
+            << QByteArray("[A]\n") << "A"
+            << "k"
+            << "a\r\nb" << QByteArray("[A]\nk=a  b\n") << "a  b";
+        QTest::newRow("key with '=' is ignored") << QByteArray("[A]\n") << "A"
+                                                 << "x=y"
+                                                 << "1" << QByteArray("[A]\n") << "<none>";
+        QTest::newRow("key starting with ';' is ignored") << QByteArray("[A]\n") << "A"
+                                                          << ";x"
+                                                          << "1" << QByteArray("[A]\n") << "<none>";
+        QTest::newRow("section with ']' is ignored") << QByteArray("[A]\n") << "a]b"
+                                                     << "k"
+                                                     << "1" << QByteArray("[A]\n") << "<none>";
     }
     void edits() {
         QFETCH(QByteArray, input);
@@ -140,8 +168,8 @@ private slots:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("cut never splits CRLF") << QByteArray("[A]\r\nk=1\r\n") << 4 << "n"
-                                               << QByteArray("[A]\r\nn=v\r\nk=1\r\n");
+        QTest::newRow("cut never splits CRLF")
+            << QByteArray("[A]\r\nk=1\r\n") << 4 << "n" << QByteArray("[A]\r\nn=v\r\nk=1\r\n");
         QTest::newRow("keys beyond the limit are not seen")
             << QByteArray("[A]\nk=1\nj=2\n") << 9 << "j" << QByteArray("[A]\nk=1\nj=v\nj=2\n");
         QTest::newRow("no line end within the limit")
@@ -177,7 +205,8 @@ private slots:
         QTest::addColumn<QVariant>("defaultValue");
         QTest::addColumn<QVariant>("expected");
 
-        QTest::newRow("string trimmed") << "string" << QByteArray(" \t a b \t") << QVariant("d") << QVariant("a b");
+        QTest::newRow("string trimmed")
+            << "string" << QByteArray(" \t a b \t") << QVariant("d") << QVariant("a b");
         QTest::newRow("string empty") << "string" << QByteArray("  ") << QVariant("d") << QVariant("");
 
         QTest::newRow("bool 1") << "bool" << QByteArray("1") << QVariant(false) << QVariant(true);
@@ -186,24 +215,30 @@ private slots:
         QTest::newRow("bool -1") << "bool" << QByteArray("-1") << QVariant(false) << QVariant(true);
         QTest::newRow("bool $0") << "bool" << QByteArray("$0") << QVariant(true) << QVariant(false);
         QTest::newRow("bool true") << "bool" << QByteArray("true") << QVariant(false) << QVariant(false);
-        QTest::newRow("bool TRUE, default true") << "bool" << QByteArray("TRUE") << QVariant(true) << QVariant(true);
+        QTest::newRow("bool TRUE, default true")
+            << "bool" << QByteArray("TRUE") << QVariant(true) << QVariant(true);
         QTest::newRow("bool empty") << "bool" << QByteArray("") << QVariant(true) << QVariant(true);
 
         QTest::newRow("int") << "int" << QByteArray("12") << QVariant(7) << QVariant(12);
         QTest::newRow("int blanks") << "int" << QByteArray(" 12 ") << QVariant(7) << QVariant(12);
-        QTest::newRow("int negative") << "int" << QByteArray("-16777216") << QVariant(7) << QVariant(-16777216);
+        QTest::newRow("int negative")
+            << "int" << QByteArray("-16777216") << QVariant(7) << QVariant(-16777216);
         QTest::newRow("int leading zeros") << "int" << QByteArray("-000042") << QVariant(7) << QVariant(-42);
         QTest::newRow("int max") << "int" << QByteArray("2147483647") << QVariant(7) << QVariant(INT_MAX);
         QTest::newRow("int min") << "int" << QByteArray("-2147483648") << QVariant(7) << QVariant(INT_MIN);
         QTest::newRow("int above max") << "int" << QByteArray("2147483648") << QVariant(7) << QVariant(7);
         QTest::newRow("int below min") << "int" << QByteArray("-2147483649") << QVariant(7) << QVariant(7);
         QTest::newRow("int huge") << "int" << QByteArray(5000, '9') << QVariant(7) << QVariant(7);
-        QTest::newRow("int $FF00FF00") << "int" << QByteArray("$FF00FF00") << QVariant(7) << QVariant(-16711936);
-        QTest::newRow("int 0xFF00FF00") << "int" << QByteArray("0xFF00FF00") << QVariant(7) << QVariant(-16711936);
+        QTest::newRow("int $FF00FF00")
+            << "int" << QByteArray("$FF00FF00") << QVariant(7) << QVariant(-16711936);
+        QTest::newRow("int 0xFF00FF00")
+            << "int" << QByteArray("0xFF00FF00") << QVariant(7) << QVariant(-16711936);
         QTest::newRow("int 0Xff") << "int" << QByteArray("0Xff") << QVariant(7) << QVariant(255);
         QTest::newRow("int $FFFFFFFF") << "int" << QByteArray("$FFFFFFFF") << QVariant(7) << QVariant(-1);
-        QTest::newRow("int hex leading zeros") << "int" << QByteArray("$000000001") << QVariant(7) << QVariant(1);
-        QTest::newRow("int hex over 32 bits") << "int" << QByteArray("$100000000") << QVariant(7) << QVariant(7);
+        QTest::newRow("int hex leading zeros")
+            << "int" << QByteArray("$000000001") << QVariant(7) << QVariant(1);
+        QTest::newRow("int hex over 32 bits")
+            << "int" << QByteArray("$100000000") << QVariant(7) << QVariant(7);
         QTest::newRow("int 0x") << "int" << QByteArray("0x") << QVariant(7) << QVariant(7);
         QTest::newRow("int $") << "int" << QByteArray("$") << QVariant(7) << QVariant(7);
         QTest::newRow("int $G") << "int" << QByteArray("$G") << QVariant(7) << QVariant(7);
@@ -218,19 +253,23 @@ private slots:
 
         QTest::newRow("float integer") << "float" << QByteArray("1000") << QVariant(2.0) << QVariant(1000.0);
         QTest::newRow("float fraction") << "float" << QByteArray(" 0.5 ") << QVariant(2.0) << QVariant(0.5);
-        QTest::newRow("float exponent") << "float" << QByteArray("1.5e3") << QVariant(2.0) << QVariant(1500.0);
+        QTest::newRow("float exponent")
+            << "float" << QByteArray("1.5e3") << QVariant(2.0) << QVariant(1500.0);
         QTest::newRow("float signed exponent")
             << "float" << QByteArray("-2.5E-2") << QVariant(2.0) << QVariant(-0.025);
         QTest::newRow("float plus") << "float" << QByteArray("+1e+2") << QVariant(2.0) << QVariant(100.0);
-        QTest::newRow("float no leading digit") << "float" << QByteArray(".5") << QVariant(2.0) << QVariant(0.5);
+        QTest::newRow("float no leading digit")
+            << "float" << QByteArray(".5") << QVariant(2.0) << QVariant(0.5);
         QTest::newRow("float long mantissa")
             << "float" << QByteArray("1." + QByteArray(100000, '0')) << QVariant(2.0) << QVariant(1.0);
-        QTest::newRow("float out of range") << "float" << QByteArray("1e400") << QVariant(2.0) << QVariant(2.0);
+        QTest::newRow("float out of range")
+            << "float" << QByteArray("1e400") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float bare exponent") << "float" << QByteArray("1e") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float no digits") << "float" << QByteArray(".") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float exponent only") << "float" << QByteArray("e5") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float two points") << "float" << QByteArray("1.2.3") << QVariant(2.0) << QVariant(2.0);
-        QTest::newRow("float comma in English") << "float" << QByteArray("1,5") << QVariant(2.0) << QVariant(2.0);
+        QTest::newRow("float comma in English")
+            << "float" << QByteArray("1,5") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float nan") << "float" << QByteArray("nan") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float inf") << "float" << QByteArray("inf") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float garbage") << "float" << QByteArray("12abc") << QVariant(2.0) << QVariant(2.0);
@@ -281,7 +320,8 @@ private slots:
         QTest::newRow("float 15 digits") << "float" << 1.0 / 3 << QByteArray("0.333333333333333");
         QTest::newRow("float large") << "float" << 1e20 << QByteArray("1e+20");
         QTest::newRow("float 100000") << "float" << 100000.0 << QByteArray("100000");
-        QTest::newRow("float rounded") << "float" << 123456789012345678.0 << QByteArray("1.23456789012346e+17");
+        QTest::newRow("float rounded")
+            << "float" << 123456789012345678.0 << QByteArray("1.23456789012346e+17");
     }
     void writeFormats() {
         QFETCH(QString, kind);
@@ -325,12 +365,18 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("expected");
         QTest::addColumn<bool>("sectionExists");
-        QTest::newRow("same case") << "Display" << "Size" << 1 << true;
-        QTest::newRow("upper") << "DISPLAY" << "SIZE" << 1 << true;
-        QTest::newRow("blanks in brackets") << "Spaced" << "k" << 2 << true;
-        QTest::newRow("non-ASCII") << "ÜNÏCODE" << "kéY" << 3 << true;
-        QTest::newRow("key of another section") << "Display" << "k" << -1 << true;
-        QTest::newRow("prefix is no match") << "Displa" << "Size" << -1 << false;
+        QTest::newRow("same case") << "Display"
+                                   << "Size" << 1 << true;
+        QTest::newRow("upper") << "DISPLAY"
+                               << "SIZE" << 1 << true;
+        QTest::newRow("blanks in brackets") << "Spaced"
+                                            << "k" << 2 << true;
+        QTest::newRow("non-ASCII") << "ÜNÏCODE"
+                                   << "kéY" << 3 << true;
+        QTest::newRow("key of another section") << "Display"
+                                                << "k" << -1 << true;
+        QTest::newRow("prefix is no match") << "Displa"
+                                            << "Size" << -1 << false;
     }
     void caseInsensitiveNames() {
         QFETCH(QString, section);
@@ -338,7 +384,8 @@ private slots:
         QFETCH(int, expected);
         QFETCH(bool, sectionExists);
         const IniFile ini = IniFile::FromBytes("[dIsPlAy]\nsIzE=1\n[ Spaced ]\n  K =2\n"
-                                               "[\xC3\x9cn\xC3\xaf" "code]\nK\xC3\xa9y=3\n");
+                                               "[\xC3\x9cn\xC3\xaf"
+                                               "code]\nK\xC3\xa9y=3\n");
         QCOMPARE(ini.ReadInteger(section, key, -1), expected);
         QCOMPARE(ini.SectionExists(section), sectionExists);
     }
@@ -347,9 +394,12 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("expected");
-        QTest::newRow("duplicate key") << "A" << "k" << 1;
-        QTest::newRow("key only in a later block") << "A" << "j" << 5;
-        QTest::newRow("same key name in another section") << "B" << "k" << 3;
+        QTest::newRow("duplicate key") << "A"
+                                       << "k" << 1;
+        QTest::newRow("key only in a later block") << "A"
+                                                   << "j" << 5;
+        QTest::newRow("same key name in another section") << "B"
+                                                          << "k" << 3;
     }
     void duplicatesFirstWins() {
         QFETCH(QString, section);
@@ -393,7 +443,8 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.write(head) == head.size());
-            for (int i = 0; i < chunks; ++i) QVERIFY(f.write(chunk) == chunk.size());
+            for (int i = 0; i < chunks; ++i)
+                QVERIFY(f.write(chunk) == chunk.size());
         }
         const qint64 oldSize = QFileInfo(path).size();
         QVERIFY(oldSize >= 100000000);
@@ -415,8 +466,9 @@ private slots:
         QCOMPARE(reread.ReadBool(QStringLiteral("General"), QStringLiteral("AutoStart"), false), true);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const qint64 added = lines ? qint64(qstrlen("Color=3\n") + qstrlen("[General]\nAutoStart=1\n"))
-                                   : qint64(qstrlen("[Display]\nSize=50%\nColor=3\n[General]\nAutoStart=1\n"));
+        const qint64 added = lines
+                                 ? qint64(qstrlen("Color=3\n") + qstrlen("[General]\nAutoStart=1\n"))
+                                 : qint64(qstrlen("[Display]\nSize=50%\nColor=3\n[General]\nAutoStart=1\n"));
         QCOMPARE(f.size(), oldSize + added);
         QVERIFY(f.seek(f.size() - chunk.size()));
         QVERIFY(f.read(chunk.size()) == chunk);
@@ -460,7 +512,8 @@ private slots:
             path = dir.filePath(QStringLiteral("scalimo.ini"));
         } else if (how == QLatin1String("missing")) {
             path = dir.filePath(QStringLiteral("missing/scalimo.ini"));
-        } else if ((how == QLatin1String("read-only") || how == QLatin1String("unreadable")) && geteuid() == 0) {
+        } else if ((how == QLatin1String("read-only") || how == QLatin1String("unreadable")) &&
+                   geteuid() == 0) {
             QSKIP("root reads and writes regardless of permissions");
         } else if (how == QLatin1String("unreadable")) {
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));

@@ -7,6 +7,7 @@
 #include "services/unitDialog.h"
 
 #include <QFileInfo>
+#include <vector>
 
 namespace {
 
@@ -14,32 +15,102 @@ const QString Behavior = QStringLiteral("Behavior"), Display = QStringLiteral("D
               Internal = QStringLiteral("Internal"), General = QStringLiteral("General"),
               Monitors = QStringLiteral("Monitors"), Custom = QStringLiteral("Custom");
 
-// Value texts of a radio group, in the group's item order.
+// A radio group stored as one of its value texts. Reading an unknown text
+// checks the fallback item; writing takes the checked item's text (the
+// fallback's when none is checked).
 struct Choice {
     const char* text;
     TMenuItem* item;
 };
+struct RadioKey {
+    QString section;
+    const char* key;
+    const char* def;
+    std::vector<Choice> choices;
+    TMenuItem* fallback;
+};
 
 void check(TMenuItem* item, bool on) { item->SetChecked(on); }
 
-// Checks the item whose text matches exactly; otherwise the fallback.
-void readChoice(const IniFile& ini, const QString& section, const QString& key, const QString& def,
-                std::initializer_list<Choice> choices, TMenuItem* fallback) {
-    const QString value = ini.ReadString(section, key, def);
-    for (const Choice& c : choices)
+void readChoice(const IniFile& ini, const RadioKey& k) {
+    const QString value = ini.ReadString(k.section, QLatin1String(k.key), QLatin1String(k.def));
+    for (const Choice& c : k.choices)
         if (value == QLatin1String(c.text)) {
             c.item->SetChecked(true);
             return;
         }
-    fallback->SetChecked(true);
+    k.fallback->SetChecked(true);
 }
 
-QString checkedText(std::initializer_list<Choice> choices, const char* none) {
-    for (const Choice& c : choices)
-        if (c.item->Checked()) return QLatin1String(c.text);
-    return QLatin1String(none);
+void writeChoice(IniFile& ini, const RadioKey& k) {
+    const Choice* chosen = nullptr;
+    for (const Choice& c : k.choices)
+        if (c.item->Checked()) {
+            chosen = &c;
+            break;
+        }
+    for (const Choice& c : k.choices)
+        if (!chosen && c.item == k.fallback) chosen = &c;
+    ini.WriteString(k.section, QLatin1String(k.key), QLatin1String(chosen ? chosen->text : k.def));
 }
 
+} // namespace
+
+namespace {
+RadioKey doubleClickKey(const TfrmRuler& r) {
+    return {Behavior, "DoubleClick", "LockAxis",
+            {{"LockAxis", r.menuDoubleLock},
+             {"Resize", r.menuDoubleResize},
+             {"Rotate", r.menuDoubleRotate},
+             {"Scale&Hints", r.menuDoubleScale},
+             {"Precise", r.menuDoublePrecise},
+             {"PreciseLock", r.menuDoublePreciseLock},
+             {"NextMonitor", r.menuDoubleNext},
+             {"Customize", r.menuDoubleCustomize}},
+            r.menuDoubleRotate};
+}
+RadioKey sizeKey(const TfrmRuler& r) {
+    return {Display, "Size", "75%",
+            {{"100%", r.menuFullSize}, {"75%", r.menu075Size}, {"50%", r.menu050Size}, {"?", r.menuCustomSize}},
+            r.menuFullSize};
+}
+RadioKey unitsKey(const TfrmRuler& r) {
+    return {Display, "Units", "px",
+            {{"px", r.menuPixels}, {"in", r.menuIN}, {"cm", r.menuCM}, {"?", r.menuCustomUnits}},
+            r.menuPixels};
+}
+RadioKey resolutionKey(const TfrmRuler& r) {
+    return {Display, "Resolution", "72dpi",
+            {{"72dpi", r.menu72dpi},
+             {"200dpi", r.menu200dpi},
+             {"300dpi", r.menu300dpi},
+             {"600dpi", r.menu600dpi},
+             {"1200dpi", r.menu1200dpi},
+             {"?", r.menuCustomResolution}},
+            r.menu72dpi};
+}
+RadioKey preciseSizeKey(const TfrmRuler& r) {
+    return {Display, "PMTSize", "Small",
+            {{"Small", r.menuPreciseSmall}, {"Medium", r.menuPreciseMedium}, {"Large", r.menuPreciseLarge}},
+            r.menuPreciseSmall};
+}
+RadioKey zoomKey(const TfrmRuler& r) {
+    return {Display, "PMTZoomLevel", "5x", {{"5x", r.menuZoom5X}, {"10x", r.menuZoom10X}, {"15x", r.menuZoom15X}},
+            r.menuZoom5X};
+}
+RadioKey transparencyKey(const TfrmRuler& r) {
+    return {Display, "Transparency", "20%",
+            {{"0%", r.MenuOpaque},
+             {"5%", r.Menu5Percent},
+             {"10%", r.Menu10Percent},
+             {"15%", r.Menu15Percent},
+             {"20%", r.Menu20Percent},
+             {"30%", r.Menu30Percent},
+             {"40%", r.Menu40Percent},
+             {"50%", r.Menu50Percent},
+             {"?", r.menuCustomTransparency}},
+            r.MenuOpaque};
+}
 } // namespace
 
 QString TfrmRuler::SettingsFileName() const {
@@ -55,28 +126,12 @@ void TfrmRuler::ReadSettings() {
     check(menuStickToMouse, ini.ReadBool(Behavior, "StickToMouse", false));
     check(menuAxisLocked, ini.ReadBool(Behavior, "AxisLocked", false));
     check(menuBoundToScreen, ini.ReadBool(Behavior, "BoundToScreen", true));
-    readChoice(ini, Behavior, "DoubleClick", "LockAxis",
-               {{"LockAxis", menuDoubleLock},
-                {"Resize", menuDoubleResize},
-                {"Rotate", menuDoubleRotate},
-                {"Scale&Hints", menuDoubleScale},
-                {"Precise", menuDoublePrecise},
-                {"PreciseLock", menuDoublePreciseLock},
-                {"NextMonitor", menuDoubleNext},
-                {"Customize", menuDoubleCustomize}},
-               menuDoubleRotate);
+    readChoice(ini, doubleClickKey(*this));
 
     check(menuScaleShow, ini.ReadBool(Display, "Scale", false));
-    readChoice(ini, Display, "Units", "px", {{"in", menuIN}, {"cm", menuCM}, {"?", menuCustomUnits}}, menuPixels);
+    readChoice(ini, unitsKey(*this));
     menuResolution->Enabled = !menuPixels->Checked();
-    readChoice(ini, Display, "Resolution", "72dpi",
-               {{"72dpi", menu72dpi},
-                {"200dpi", menu200dpi},
-                {"300dpi", menu300dpi},
-                {"600dpi", menu600dpi},
-                {"1200dpi", menu1200dpi},
-                {"?", menuCustomResolution}},
-               menu72dpi);
+    readChoice(ini, resolutionKey(*this));
     const bool up = ini.ReadBool(Display, "ScaleUp", true);
     check(menuUp, up);
     check(menuDown, !up);
@@ -86,29 +141,16 @@ void TfrmRuler::ReadSettings() {
     check(menuNoOffset, ini.ReadBool(Display, "NoOffset", false));
     check(menuPreciseShow, ini.ReadBool(Display, "PMTShow", false));
     check(menuPreciseLock, ini.ReadBool(Display, "PMTLocked", false));
-    readChoice(ini, Display, "PMTSize", "Small",
-               {{"Small", menuPreciseSmall}, {"Medium", menuPreciseMedium}, {"Large", menuPreciseLarge}},
-               menuPreciseSmall);
-    readChoice(ini, Display, "PMTZoomLevel", "5x",
-               {{"5x", menuZoom5X}, {"10x", menuZoom10X}, {"15x", menuZoom15X}}, menuZoom5X);
+    readChoice(ini, preciseSizeKey(*this));
+    readChoice(ini, zoomKey(*this));
     check(menuPreciseTransparency, ini.ReadBool(Display, "PMTTransparency", false));
     check(menuPreciseMinimize, ini.ReadBool(Display, "PMTMinimize", true));
-    readChoice(ini, Display, "Size", "75%", {{"75%", menu075Size}, {"50%", menu050Size}, {"?", menuCustomSize}},
-               menuFullSize);
+    readChoice(ini, sizeKey(*this));
     const bool rotated = ini.ReadBool(Display, "Rotate", false);
     check(menuRotate, rotated);
     menuUp->Enabled = menuDown->Enabled = !rotated;
     menuRight->Enabled = menuLeft->Enabled = rotated;
-    readChoice(ini, Display, "Transparency", "20%",
-               {{"5%", Menu5Percent},
-                {"10%", Menu10Percent},
-                {"15%", Menu15Percent},
-                {"20%", Menu20Percent},
-                {"30%", Menu30Percent},
-                {"40%", Menu40Percent},
-                {"50%", Menu50Percent},
-                {"?", menuCustomTransparency}},
-               MenuOpaque);
+    readChoice(ini, transparencyKey(*this));
     int color = ini.ReadInteger(Display, "Color", 0);
     if (color < 0 || color > 15) color = 0;
     for (int i = 0; i < ColorItems.size(); ++i) ColorItems[i]->Enabled = i != color;
@@ -172,58 +214,22 @@ bool TfrmRuler::WriteSettings() {
         ini.WriteBool(Behavior, "StickToMouse", menuStickToMouse->Checked());
         ini.WriteBool(Behavior, "AxisLocked", menuAxisLocked->Checked());
         ini.WriteBool(Behavior, "BoundToScreen", menuBoundToScreen->Checked());
-        ini.WriteString(Behavior, "DoubleClick",
-                        checkedText({{"LockAxis", menuDoubleLock},
-                                     {"Resize", menuDoubleResize},
-                                     {"Rotate", menuDoubleRotate},
-                                     {"Scale&Hints", menuDoubleScale},
-                                     {"Precise", menuDoublePrecise},
-                                     {"PreciseLock", menuDoublePreciseLock},
-                                     {"NextMonitor", menuDoubleNext},
-                                     {"Customize", menuDoubleCustomize}},
-                                    "Rotate"));
-        ini.WriteString(Display, "Size",
-                        checkedText({{"100%", menuFullSize}, {"75%", menu075Size}, {"50%", menu050Size},
-                                     {"?", menuCustomSize}},
-                                    "100%"));
+        writeChoice(ini, doubleClickKey(*this));
+        writeChoice(ini, sizeKey(*this));
         ini.WriteBool(Display, "Rotate", menuRotate->Checked());
         ini.WriteBool(Display, "Scale", menuScaleShow->Checked());
-        ini.WriteString(Display, "Units",
-                        checkedText({{"px", menuPixels}, {"in", menuIN}, {"cm", menuCM}, {"?", menuCustomUnits}},
-                                    "px"));
-        ini.WriteString(Display, "Resolution",
-                        checkedText({{"72dpi", menu72dpi},
-                                     {"200dpi", menu200dpi},
-                                     {"300dpi", menu300dpi},
-                                     {"600dpi", menu600dpi},
-                                     {"1200dpi", menu1200dpi},
-                                     {"?", menuCustomResolution}},
-                                    "72dpi"));
+        writeChoice(ini, unitsKey(*this));
+        writeChoice(ini, resolutionKey(*this));
         ini.WriteBool(Display, "ScaleUp", menuUp->Checked());
         ini.WriteBool(Display, "ScaleRight", menuRight->Checked());
         ini.WriteBool(Display, "NoOffset", menuNoOffset->Checked());
         ini.WriteBool(Display, "PMTShow", menuPreciseShow->Checked());
         ini.WriteBool(Display, "PMTLocked", menuPreciseLock->Checked());
-        ini.WriteString(Display, "PMTSize",
-                        checkedText({{"Small", menuPreciseSmall},
-                                     {"Medium", menuPreciseMedium},
-                                     {"Large", menuPreciseLarge}},
-                                    "Small"));
-        ini.WriteString(Display, "PMTZoomLevel",
-                        checkedText({{"5x", menuZoom5X}, {"10x", menuZoom10X}, {"15x", menuZoom15X}}, "5x"));
+        writeChoice(ini, preciseSizeKey(*this));
+        writeChoice(ini, zoomKey(*this));
         ini.WriteBool(Display, "PMTTransparency", menuPreciseTransparency->Checked());
         ini.WriteBool(Display, "PMTMinimize", menuPreciseMinimize->Checked());
-        ini.WriteString(Display, "Transparency",
-                        checkedText({{"0%", MenuOpaque},
-                                     {"5%", Menu5Percent},
-                                     {"10%", Menu10Percent},
-                                     {"15%", Menu15Percent},
-                                     {"20%", Menu20Percent},
-                                     {"30%", Menu30Percent},
-                                     {"40%", Menu40Percent},
-                                     {"50%", Menu50Percent},
-                                     {"?", menuCustomTransparency}},
-                                    "20%"));
+        writeChoice(ini, transparencyKey(*this));
         int color = 0;
         for (int i = 0; i < ColorItems.size(); ++i)
             if (!ColorItems[i]->Enabled) color = i;

@@ -11,7 +11,7 @@ INI=$E2E_DIR/app/scalimo.ini
 check "no settings file before the first start" test ! -e "$INI"
 e2e_run
 xdotool windowactivate --sync "$RULER" 2>/dev/null || xdotool windowfocus --sync "$RULER"
-xdotool key --window "$RULER" alt+F4
+xdotool key --window "$RULER" alt+F4 2>/dev/null # the key-up may find the window gone
 check "Alt+F4 ends the program" e2e_wait_exit 5
 check "settings file written" test -s "$INI"
 check "six sections in order" test "$(grep '^\[' "$INI" | tr -d '\r' | tr '\n' ' ')" = \
@@ -50,7 +50,7 @@ before=$(sha256sum "$INI")
 E2E_RUNAS=(runuser -u nobody -- env HOME=/tmp XDG_RUNTIME_DIR=/tmp DISPLAY="$DISPLAY")
 e2e_run
 xdotool windowactivate --sync "$RULER" 2>/dev/null || xdotool windowfocus --sync "$RULER"
-xdotool key --window "$RULER" alt+F4
+xdotool key --window "$RULER" alt+F4 2>/dev/null # the key-up may find the window gone
 dialog=""
 for _ in $(seq 50); do
   dialog=$(xdotool search --onlyvisible --name '^ Scalimo$' 2>/dev/null | head -1)

@@ -47,7 +47,9 @@ sed -i 's/^Size=50%/Size=75%/' "$INI"
 chmod 644 "$INI"
 chmod 555 "$E2E_DIR/app"
 before=$(sha256sum "$INI")
-E2E_RUNAS=(runuser -u nobody -- env HOME=/tmp XDG_RUNTIME_DIR=/tmp DISPLAY="$DISPLAY")
+if [ "$(id -u)" -eq 0 ]; then
+  E2E_RUNAS=(runuser -u nobody -- env HOME=/tmp XDG_RUNTIME_DIR=/tmp DISPLAY="$DISPLAY")
+fi
 e2e_run
 xdotool windowactivate --sync "$RULER" 2>/dev/null || xdotool windowfocus --sync "$RULER"
 xdotool key --window "$RULER" alt+F4 2>/dev/null # the key-up may find the window gone

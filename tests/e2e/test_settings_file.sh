@@ -62,7 +62,7 @@ done
 check "a message dialog appears" test -n "$dialog"
 screenshot "$E2E_DIR/message.png"
 check "the program waits for the answer" kill -0 "$E2E_APP_PID"
-xdotool windowactivate --sync "$dialog" 2>/dev/null; xdotool key --window "$dialog" Return
+xdotool windowactivate --sync "$dialog" 2>/dev/null; xdotool key --window "$dialog" Return 2>/dev/null
 check "the program then ends" e2e_wait_exit 5
 check "the old file is untouched" test "$(sha256sum "$INI")" = "$before"
 check "no temporary file left behind" test "$(ls -A "$E2E_DIR/app" | grep -v -e '^scalimo$' -e '^scalimo.ini$' -e Languages -e help)" = ""

@@ -1,4 +1,4 @@
-// Size, orientation and centring of the ruler window.
+// Size and orientation of the ruler window.
 #include "app/Geometry.h"
 #include "app/RulerUnit.h"
 
@@ -16,9 +16,4 @@ void TfrmRuler::SetSize() {
     RulerImage->Bitmap.SetSize(r.width(), r.height());
     InfoLayer->Bitmap.SetSize(r.width(), r.height());
     InfoLayer->Location = QRectF(0, 0, r.width(), r.height());
-}
-
-void TfrmRuler::SetCenter() {
-    repaint();
-    move(CenteredPos(ActiveMonitorArea, size()));
 }

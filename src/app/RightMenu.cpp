@@ -24,14 +24,14 @@ struct Builder {
     TMenuItem* sep(TMenuItem* parent, const char* name) { return add(parent, name, K::Separator); }
 };
 
-QKeySequence key(int combo) { return QKeySequence(combo); }
+QKeySequence key(QKeyCombination combo) { return QKeySequence(combo); }
 
 } // namespace
 
 void TfrmRuler::CreateMenus() {
     Builder b{this};
     TMenuItem* m = &RightMenu;
-    const int Ctrl = Qt::CTRL, Shift = Qt::SHIFT;
+    const Qt::KeyboardModifiers Ctrl = Qt::ControlModifier, Shift = Qt::ShiftModifier;
 
     menuStickToMouse = b.add(m, "menuStickToMouse", K::ToggleAuto, 33, key(Ctrl | Qt::Key_S));
     menuAxisLocked = b.add(m, "menuAxisLocked", K::ToggleAuto); // caption depends on the orientation
@@ -135,7 +135,7 @@ void TfrmRuler::CreateMenus() {
                                   &Menu30Percent, &Menu40Percent, &Menu50Percent};
     for (int i = 0; i < 7; ++i) {
         *percentItems[i] = b.add(menuTransparency, percentNames[i], K::RadioAuto, -1,
-                                 key(Ctrl | Shift | (Qt::Key_F2 + i)));
+                                 key(Ctrl | Shift | Qt::Key(Qt::Key_F2 + i)));
         (*percentItems[i])->Caption = QString::fromLatin1(percentCaptions[i]);
     }
     menuCustomTransparency =
@@ -178,7 +178,7 @@ void TfrmRuler::CreateMenus() {
     menuSaveSettingsOnExit = b.add(m, "menuSaveSettingsOnExit", K::ToggleAuto, 83);
     menuSaveSettingsOnExit->SetChecked(true);
     b.sep(m, "N5");
-    menuHelp = b.add(m, "menuHelp", K::Command, 84, key(Qt::Key_F1));
+    menuHelp = b.add(m, "menuHelp", K::Command, 84, QKeySequence(Qt::Key_F1));
     menuBrowse = b.add(m, "menuBrowse", K::Submenu, 86);
     menuStartupCheck = b.add(menuBrowse, "menuStartupCheck", K::ToggleAuto, 159);
     menuStartupCheck->SetChecked(true);

@@ -55,8 +55,6 @@ void TfrmRuler::FormCreate() {
     InfoLayer->Bitmap.SetFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
     LogoLayer = RulerImage->AddLayer();
 
-    // The window must know it stays out of the taskbar before it is mapped.
-    desktop().hideFromTaskbar(this);
 
     SetResParams();
     GenerateColorIcons();

@@ -169,6 +169,7 @@ private:
     void BuildLanguageMenu();
     void RulerImageMouseDown(QMouseEvent* e);
     void RulerImageMouseUp(QMouseEvent* e);
+    void CheckScaleSide(TMenuItem* side, TMenuItem* partner);
 
     QString m_exePath, m_exeDir;
     bool m_shutDown = false;

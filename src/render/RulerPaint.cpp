@@ -26,9 +26,11 @@ void TfrmRuler::PaintRuler() {
     PaintRulerDrawing(RulerImage->Bitmap, *LogoLayer, LogoImage, PaintParams());
     RulerImage->update();
 
-    if (!TrayIconVisible) {
-        show();
+    // The taskbar state must be on the window before it is mapped; a window
+    // that is already showing keeps it.
+    if (!TrayIconVisible && !isVisible()) {
         desktop().hideFromTaskbar(this);
+        show();
     }
     LastInfoText = QStringLiteral("Refresh, please. :)");
 }
@@ -92,29 +94,17 @@ void TfrmRuler::menuScaleShowClick(TMenuItem*) {
     SetWinOrders();
 }
 
-void TfrmRuler::menuUpClick(TMenuItem*) {
-    menuUp->SetChecked(true);
-    menuDown->SetChecked(false);
+// The scale's side: each pair is kept exclusive by its handlers.
+void TfrmRuler::CheckScaleSide(TMenuItem* side, TMenuItem* partner) {
+    side->SetChecked(true);
+    partner->SetChecked(false);
     PaintRuler();
 }
 
-void TfrmRuler::menuDownClick(TMenuItem*) {
-    menuDown->SetChecked(true);
-    menuUp->SetChecked(false);
-    PaintRuler();
-}
-
-void TfrmRuler::menuRightClick(TMenuItem*) {
-    menuRight->SetChecked(true);
-    menuLeft->SetChecked(false);
-    PaintRuler();
-}
-
-void TfrmRuler::menuLeftClick(TMenuItem*) {
-    menuLeft->SetChecked(true);
-    menuRight->SetChecked(false);
-    PaintRuler();
-}
+void TfrmRuler::menuUpClick(TMenuItem*) { CheckScaleSide(menuUp, menuDown); }
+void TfrmRuler::menuDownClick(TMenuItem*) { CheckScaleSide(menuDown, menuUp); }
+void TfrmRuler::menuRightClick(TMenuItem*) { CheckScaleSide(menuRight, menuLeft); }
+void TfrmRuler::menuLeftClick(TMenuItem*) { CheckScaleSide(menuLeft, menuRight); }
 
 void TfrmRuler::menuNoOffsetClick(TMenuItem*) {
     menuNoOffset->SetChecked(!menuNoOffset->Checked());

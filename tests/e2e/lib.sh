@@ -93,3 +93,15 @@ pixel_of() { # file x y
 }
 
 screenshot() { import -window root "$1"; }
+
+# Gives the ruler the keyboard focus and waits until the window manager and
+# the program agree on it (keys sent earlier may be dropped).
+e2e_focus_ruler() {
+  local i
+  for i in $(seq 50); do
+    xdotool windowactivate --sync "$RULER" >/dev/null 2>&1 || xdotool windowfocus --sync "$RULER" >/dev/null 2>&1
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$RULER" ] && { sleep 0.2; return 0; }
+    sleep 0.1
+  done
+  return 1
+}

@@ -30,7 +30,7 @@ sleep 0.5
 check "Escape closes it" test -z "$(popup_menus)"
 
 # Shortcuts typed on the ruler: Ctrl+Shift+F1 makes it opaque, Ctrl+F5 green.
-xdotool windowactivate --sync "$RULER" 2>/dev/null || xdotool windowfocus --sync "$RULER"
+e2e_focus_ruler
 xdotool key --window "$RULER" ctrl+shift+F1
 sleep 0.5
 opacity=$(xprop -id "$RULER" _NET_WM_WINDOW_OPACITY)

@@ -37,7 +37,7 @@ check "top-right corner untouched" test "$(pixel_of "$E2E_DIR/shot.png" 1679 510
 check "nothing outside the ruler" test "$(pixel_of "$E2E_DIR/shot.png" 230 540)" = "#000000"
 
 # Alt+F4 from the window manager closes the ruler and ends the program.
-xdotool windowactivate --sync "$RULER" 2>/dev/null || xdotool windowfocus --sync "$RULER"
+e2e_focus_ruler
 xdotool key alt+F4
 check "Alt+F4 ends the program" e2e_wait_exit 5
 check "clean exit code" test "${E2E_APP_RC:-1}" -eq 0

@@ -10,7 +10,7 @@ INI=$E2E_DIR/app/scalimo.ini
 # First start in an empty folder; Alt+F4 is the shortcut of "Exit".
 check "no settings file before the first start" test ! -e "$INI"
 e2e_run
-xdotool windowactivate --sync "$RULER" 2>/dev/null || xdotool windowfocus --sync "$RULER"
+e2e_focus_ruler
 xdotool key --window "$RULER" alt+F4 2>/dev/null # the key-up may find the window gone
 check "Alt+F4 ends the program" e2e_wait_exit 5
 check "settings file written" test -s "$INI"
@@ -51,19 +51,26 @@ if [ "$(id -u)" -eq 0 ]; then
   E2E_RUNAS=(runuser -u nobody -- env HOME=/tmp XDG_RUNTIME_DIR=/tmp DISPLAY="$DISPLAY")
 fi
 e2e_run
-xdotool windowactivate --sync "$RULER" 2>/dev/null || xdotool windowfocus --sync "$RULER"
-xdotool key --window "$RULER" alt+F4 2>/dev/null # the key-up may find the window gone
 dialog=""
-for _ in $(seq 50); do
-  dialog=$(xdotool search --onlyvisible --name '^ Scalimo$' 2>/dev/null | head -1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
+for attempt in 1 2 3; do # a key that arrives before the focus settles is lost: ask again
+  e2e_focus_ruler
+  xdotool key --window "$RULER" alt+F4 2>/dev/null
+  for _ in $(seq 30); do
+    dialog=$(xdotool search --onlyvisible --name '^ Scalimo$' 2>/dev/null | head -1)
+    [ -n "$dialog" ] && break 2
+    sleep 0.1
+  done
 done
 check "a message dialog appears" test -n "$dialog"
 screenshot "$E2E_DIR/message.png"
 check "the program waits for the answer" kill -0 "$E2E_APP_PID"
-xdotool windowactivate --sync "$dialog" 2>/dev/null; xdotool key --window "$dialog" Return 2>/dev/null
-check "the program then ends" e2e_wait_exit 5
+for attempt in 1 2 3; do # answer OK; again if the key came before the focus
+  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  sleep 0.2
+  xdotool key --window "$dialog" Return 2>/dev/null
+  e2e_wait_exit 2 && break
+done
+check "the program then ends after OK" bash -c "! kill -0 $E2E_APP_PID 2>/dev/null"
 check "the old file is untouched" test "$(sha256sum "$INI")" = "$before"
 check "no temporary file left behind" test "$(ls -A "$E2E_DIR/app" | grep -v -e '^scalimo$' -e '^scalimo.ini$' -e Languages -e help)" = ""
 chmod 755 "$E2E_DIR/app"

@@ -146,7 +146,6 @@ void TestScaleModel::numberText_data() {
 }
 
 void TestScaleModel::numberText() {
-    QLocale::setDefault(QLocale::c());
     QFETCH(double, value);
     QFETCH(QString, text);
     text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());

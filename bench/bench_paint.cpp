@@ -1,6 +1,6 @@
 // Benchmarks of the ruler's repaint (drawing only, no window system):
 // PaintRuler/<length>/<unit>/<orientation>.
-#include "platform/QtDesktop.h"
+#include "platform/Desktop.h"
 #include "render/Resources.h"
 #include "render/RulerPainter.h"
 
@@ -10,19 +10,20 @@
 namespace {
 
 void paintRuler(benchmark::State& state, int length, bool cm, bool rotated) {
-    TRulerPaintParams p;
+    RulerPaintParams p;
     p.Rotated = rotated;
     p.ScaleShow = true;
     p.PixelsPerUnit = cm ? 72 / 2.54 : 1.0;
     const QImage logo = QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_ARGB32);
     if (logo.isNull()) state.SkipWithError("logo resource missing");
     TBitmap32 ruler(rotated ? 60 : length, rotated ? length : 60);
-    TBitmapLayer logoLayer;
+    BitmapLayer logoLayer;
     for (auto _ : state) {
         PaintRulerDrawing(ruler, logoLayer, logo, p);
         benchmark::DoNotOptimize(ruler.ScanLine(30));
     }
-    state.counters["px/s"] = benchmark::Counter(double(length) * 60, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["px/s"] =
+        benchmark::Counter(double(length) * 60, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Settings file parser: any bytes load without harm, an untouched document
 // saves back to exactly the same bytes, and what is written reads back, both
 // from the edited document and after parsing its bytes again.
-#include "app/IniFile.h"
+#include "model/IniFile.h"
 
 #include <QStringList>
 

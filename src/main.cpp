@@ -1,18 +1,40 @@
-#include "app/Product.h"
 #include "app/RulerUnit.h"
-#include "platform/QtDesktop.h"
+#include "model/Product.h"
+#include "model/RulerModel.h"
+#include "model/Settings.h"
+#include "platform/Desktop.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QSessionManager>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 QPointer<TfrmRuler> g_ruler;
 
+// Where the settings go when the process ends without the shutdown sequence
+// (Qt ends the process when the X server goes away first). Set while the
+// ruler runs, taken once by whichever of the two runs first.
+struct PendingSettings {
+    const RulerModel* model;
+    QString path;
+};
+std::atomic<PendingSettings*> g_pending{nullptr};
+
+void writePendingSettings() {
+    if (PendingSettings* p = g_pending.exchange(nullptr)) {
+        if (const auto failed = SaveSettingsFile(*p->model, p->path))
+            std::fprintf(stderr, "%s: %s\n", qPrintable(failed->Message()), qPrintable(failed->reason));
+    }
+}
+
 void terminate() {
-    // Same path as closing the window: the shutdown sequence, then quit.
-    if (g_ruler) g_ruler->close();
-    else QCoreApplication::quit();
+    // Nobody may be there to answer a dialog: the shutdown sequence reports
+    // to standard error. exit() also leaves any modal dialog's event loop.
+    if (g_ruler) g_ruler->FormDestroy(TfrmRuler::ExitReport::StandardError);
+    QCoreApplication::exit(0);
 }
 } // namespace
 
@@ -24,11 +46,25 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     registerFonts();
 
-    TfrmRuler ruler;
+    RulerModel model;
+    TfrmRuler ruler(model);
     g_ruler = &ruler;
     installTerminationHandler(&terminate);
-    // The end of the user's session writes the settings like a normal exit.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &ruler, [&](QSessionManager&) { ruler.FormDestroy(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &ruler, [&] { ruler.FormDestroy(); });
-    return app.exec();
+
+    PendingSettings pending{&model, ruler.SettingsFileName()};
+    g_pending = &pending;
+    std::atexit(&writePendingSettings);
+
+    // A commit request may be cancelled and the program go on: only write the
+    // settings. The teardown runs once, when the program really ends.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &ruler, [&](QSessionManager&) {
+        if (const auto failed = ruler.WriteSettings())
+            std::fprintf(stderr, "%s: %s\n", qPrintable(failed->Message()), qPrintable(failed->reason));
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &ruler,
+                     [&] { ruler.FormDestroy(TfrmRuler::ExitReport::StandardError); });
+    const int rc = app.exec();
+    ruler.FormDestroy(TfrmRuler::ExitReport::StandardError);
+    g_pending = nullptr; // written by the shutdown sequence
+    return rc;
 }

@@ -1,10 +1,11 @@
 #include "app/RulerUnit.h"
 
-#include "app/MenuIcons.h"
-#include "app/Product.h"
 #include "lang/Languages.h"
+#include "model/MenuView.h"
+#include "model/Product.h"
 #include "platform/Desktop.h"
 #include "render/Resources.h"
+#include "services/unitDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,18 +14,19 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-TfrmRuler::TfrmRuler(const QString& exePath, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
+TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), m_model(model),
+      m_menu(model.menu), m_state(model.state),
       m_exePath(exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath),
       m_exeDir(QFileInfo(m_exePath).absolutePath()) {
     setWindowTitle(QString::fromLatin1(ProductName));
     setAttribute(Qt::WA_QuitOnClose, false); // closing runs the shutdown sequence and quits explicitly
     setFocusPolicy(Qt::StrongFocus);
-    RulerImage = new TImage32(this);
+    RulerImage = new Image32(this);
     RulerImage->move(0, 0);
     RulerImage->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(RulerImage, &TImage32::MouseDown, this, &TfrmRuler::RulerImageMouseDown);
-    connect(RulerImage, &TImage32::MouseUp, this, &TfrmRuler::RulerImageMouseUp);
+    connect(RulerImage, &Image32::MouseDown, this, &TfrmRuler::RulerImageMouseDown);
+    connect(RulerImage, &Image32::MouseUp, this, &TfrmRuler::RulerImageMouseUp);
     InitResources();
     LogoImage = QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_ARGB32);
 
@@ -36,25 +38,29 @@ TfrmRuler::TfrmRuler(const QString& exePath, QWidget* parent)
     FormCreate();
 }
 
-TfrmRuler::~TfrmRuler() { FormDestroy(); }
+TfrmRuler::~TfrmRuler() {
+    FormDestroy();
+}
 
 void TfrmRuler::FormCreate() {
-    Dragging = false;
-    ilMenuIcons = CreateMenuIcons();
-    CreateMenus();
+    m_state.Dragging = false;
+    BindMenuHandlers();
     LoadLanguages(m_exeDir + QStringLiteral("/Languages/"));
-    BuildLanguageMenu();
+    m_menu.BuildLanguageMenu();
+    for (MenuItem* item : m_menu.LanguageItems)
+        item->OnClick = [this](MenuItem* sender) { menuAnyLangClick(sender); };
 
-    ReadSettings();
+    const QString settings = SettingsFileName();
+    m_settingsExisted = QFileInfo::exists(settings);
+    ReadSettings(m_model, IniFile(settings), desktop().monitors());
 
-    LogoClicked = false;
-    Resized = false;
+    m_state.LogoClicked = false;
+    m_state.Resized = false;
 
     InfoLayer = RulerImage->AddLayer();
     InfoLayer->Bitmap.OuterColor = 0;
     InfoLayer->Bitmap.SetFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
     LogoLayer = RulerImage->AddLayer();
-
 
     SetResParams();
     GenerateColorIcons();
@@ -69,14 +75,59 @@ void TfrmRuler::FormCreate() {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { SetWinOrders(); });
 }
 
-void TfrmRuler::FormDestroy() {
+// The tree is built by the model without handlers; here each item gets the
+// window's command.
+void TfrmRuler::BindMenuHandlers() {
+    const auto bind = [this](MenuItem* item, void (TfrmRuler::*handler)(MenuItem*)) {
+        item->OnClick = [this, handler](MenuItem* sender) { (this->*handler)(sender); };
+    };
+    RulerMenu& m = m_menu;
+    m.menuDragToCenter->OnClick = [this](MenuItem*) { SetCenter(); };
+    bind(m.menuScaleShow, &TfrmRuler::menuScaleShowClick);
+    bind(m.menuPixels, &TfrmRuler::menuPixelsClick);
+    for (MenuItem* unit : {m.menuCM, m.menuIN, m.menuCustomUnits})
+        bind(unit, &TfrmRuler::menuUnitClick);
+    for (const RadioRow<int>& r : m.Resolutions.Rows())
+        bind(r.item, &TfrmRuler::menuAnyResolutionClick);
+    bind(m.menuUp, &TfrmRuler::menuUpClick);
+    bind(m.menuDown, &TfrmRuler::menuDownClick);
+    bind(m.menuRight, &TfrmRuler::menuRightClick);
+    bind(m.menuLeft, &TfrmRuler::menuLeftClick);
+    bind(m.menuNoOffset, &TfrmRuler::menuNoOffsetClick);
+    for (const RadioRow<int>& r : m.Transparencies.Rows())
+        bind(r.item, &TfrmRuler::AnyTransparencyClick);
+    for (MenuItem* color : m.ColorItems)
+        bind(color, &TfrmRuler::AnyColorMenuClick);
+    bind(m.MenuEmbossed, &TfrmRuler::MenuEmbossedClick);
+    bind(m.menuHideLogo, &TfrmRuler::menuHideLogoClick);
+    bind(m.menuAdvanced, &TfrmRuler::menuAdvancedClick);
+    bind(m.menuEN, &TfrmRuler::menuAnyLangClick);
+    bind(m.menuMore, &TfrmRuler::menuMoreClick);
+    bind(m.menuExit, &TfrmRuler::menuExitClick);
+    bind(m.MenuTrayExit, &TfrmRuler::menuExitClick);
+}
+
+QString TfrmRuler::SettingsFileName() const {
+    return ::SettingsFileName(m_exePath);
+}
+
+std::optional<SettingsSaveError> TfrmRuler::WriteSettings() {
+    return SaveSettingsFile(m_model, SettingsFileName());
+}
+
+void TfrmRuler::FormDestroy(ExitReport report) {
     if (m_shutDown) return;
     m_shutDown = true;
     StickTimer.stop();
     HintTimer.stop();
     PMTLInesRefresh.stop();
     OnlineCheckTimer.stop();
-    WriteSettings();
+    if (const auto failed = WriteSettings()) {
+        qWarning("%s: %s", qPrintable(failed->Message()), qPrintable(failed->reason));
+        if (report == ExitReport::Dialog)
+            ShowMessageDialog(QString::fromLatin1(ProductName), failed->Message(), {LangText(100)},
+                              DialogIconError, RulerRect());
+    }
     if (RulerImage) RulerImage->FreeLayers();
     InfoLayer = LogoLayer = nullptr;
 }
@@ -85,17 +136,20 @@ void TfrmRuler::SetWinOrders() {
     if (isVisible()) desktop().raiseTopmost(this);
 }
 
-void TfrmRuler::menuExitClick(TMenuItem*) { close(); }
+void TfrmRuler::menuExitClick(MenuItem*) {
+    close();
+}
 
 void TfrmRuler::closeEvent(QCloseEvent* e) {
-    FormDestroy();
+    // Closed by the user (Exit, Alt+F4): someone is there to read a failure.
+    FormDestroy(ExitReport::Dialog);
     e->accept();
     QCoreApplication::quit();
 }
 
 void TfrmRuler::keyPressEvent(QKeyEvent* e) {
     const QKeySequence key(e->keyCombination());
-    if (DispatchShortCut(RightMenu, key)) {
+    if (!m_shutDown && DispatchShortCut(m_menu.RightMenu, key)) {
         e->accept();
         return;
     }
@@ -103,20 +157,21 @@ void TfrmRuler::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmRuler::PopupRightMenu(QPoint globalPos) {
+    if (m_shutDown) return;
     QMenu menu;
-    BuildQMenu(RightMenu, menu, ilMenuIcons);
+    BuildQMenu(m_menu.RightMenu, menu, m_menu.ilMenuIcons);
     menu.exec(globalPos);
 }
 
 void TfrmRuler::RulerImageMouseDown(QMouseEvent* e) {
-    Dragging = true;
-    DragX = int(e->position().x());
-    DragY = int(e->position().y());
+    m_state.Dragging = true;
+    m_state.DragX = int(e->position().x());
+    m_state.DragY = int(e->position().y());
     SetWinOrders();
 }
 
 void TfrmRuler::RulerImageMouseUp(QMouseEvent* e) {
-    Dragging = false;
-    DragX = DragY = 0;
+    m_state.Dragging = false;
+    m_state.DragX = m_state.DragY = 0;
     if (e->button() == Qt::RightButton) PopupRightMenu(e->globalPosition().toPoint());
 }

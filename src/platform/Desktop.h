@@ -14,7 +14,7 @@ class QWidget;
 // FakeDesktop scripts the answers for tests. Every query reports failure
 // (an empty optional or false) instead of guessing.
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
 
     // Monitor rectangles in virtual-screen pixels, in the system's order.
@@ -42,7 +42,18 @@ public:
 
 // The desktop used by the program; tests install a FakeDesktop.
 Desktop& desktop();
-void setDesktop(Desktop* d); // not owned; nullptr restores the Qt desktop
+void setDesktop(Desktop* d); // not owned; nullptr restores the system's desktop
+
+// The system's desktop (X11 here; one implementation per platform folder).
+Desktop& systemDesktop();
+
+// Process set-up that must happen before QApplication exists (on X11: xcb
+// rather than Wayland, which forbids placing windows and reading the
+// pointer, and one widget pixel per screen pixel).
+void preparePlatformEnvironment();
+
+// Registers the Tahoma fonts when the system has them.
+void registerFonts();
 
 // Calls handler on the event loop when the process is asked to terminate
 // (SIGTERM, SIGINT, SIGHUP on POSIX). Returns false when unsupported.

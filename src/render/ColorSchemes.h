@@ -19,4 +19,6 @@ using TColorSchemes = std::array<TColorScheme, ColorSchemeCount>;
 TColorSchemes DefaultColorSchemes();
 
 // Window alpha of a custom transparency percentage: floor((100 - p) * 255 / 100).
-constexpr int CustomTransparencyAlpha(int percent) { return (100 - percent) * 255 / 100; }
+constexpr int CustomTransparencyAlpha(int percent) {
+    return (100 - percent) * 255 / 100;
+}

@@ -16,17 +16,18 @@ void GradientFill(TBitmap32& Bitmap, TColor32 EdgeColor, TColor32 CenterColor, b
     // two meet; work that order out on one row (or column) of colours first.
     std::vector<TColor32> band(size_t(n), 0);
     for (int i = 0; i <= half; ++i) {
-        const TColor32 c =
-            Color32(channel(i, RedComponent(EdgeColor), RedComponent(CenterColor)),
-                    channel(i, GreenComponent(EdgeColor), GreenComponent(CenterColor)),
-                    channel(i, BlueComponent(EdgeColor), BlueComponent(CenterColor)));
+        const TColor32 c = Color32(channel(i, RedComponent(EdgeColor), RedComponent(CenterColor)),
+                                   channel(i, GreenComponent(EdgeColor), GreenComponent(CenterColor)),
+                                   channel(i, BlueComponent(EdgeColor), BlueComponent(CenterColor)));
         if (i < n) band[size_t(i)] = c;
         if (n - 1 - i >= 0) band[size_t(n - 1 - i)] = c;
     }
     for (int y = 0; y < H; ++y) {
         TColor32* row = Bitmap.ScanLine(y);
-        if (Vertical) std::copy(band.begin(), band.end(), row);
-        else std::fill(row, row + W, band[size_t(y)]);
+        if (Vertical)
+            std::copy(band.begin(), band.end(), row);
+        else
+            std::fill(row, row + W, band[size_t(y)]);
     }
 }
 
@@ -37,7 +38,8 @@ TColor32 BlendToward(TColor32 Color, TColor32 Target, double Factor) {
         if (Factor > 0) return c + int(std::trunc(Factor * (t - c)));
         return c;
     };
-    return Color32(ch(RedComponent(Color), RedComponent(Target)), ch(GreenComponent(Color), GreenComponent(Target)),
+    return Color32(ch(RedComponent(Color), RedComponent(Target)),
+                   ch(GreenComponent(Color), GreenComponent(Target)),
                    ch(BlueComponent(Color), BlueComponent(Target)));
 }
 
@@ -75,7 +77,8 @@ void Emboss(TBitmap32& Bitmap, int X1, int Y1, int X2, int Y2, int Width, TColor
         xa = std::max(xa, 0);
         xb = std::min(xb, W - 1);
         TColor32* row = Bitmap.ScanLine(y);
-        for (int x = xa; x <= xb; ++x) row[x] = t(row[x]);
+        for (int x = xa; x <= xb; ++x)
+            row[x] = t(row[x]);
     };
     for (int i = 0; i < Width; ++i) {
         if (X2 - X1 - 2 * i - 2 < 0) continue;

@@ -23,5 +23,9 @@ TColor32 DarkenColor(TColor32 Color, int Percent);
 // A 24-bit copy without alpha, for menu icons.
 QImage Bitmap32ToBitmap(const TBitmap32& Bitmap);
 
-constexpr TColor32 TextHighlightColor(TColor32 Color) { return Color & 0xA0FFFFFFu; }
-constexpr TColor32 TextShadowColor() { return 0xA0000000u; }
+constexpr TColor32 TextHighlightColor(TColor32 Color) {
+    return Color & 0xA0FFFFFFu;
+}
+constexpr TColor32 TextShadowColor() {
+    return 0xA0000000u;
+}

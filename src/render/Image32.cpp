@@ -3,32 +3,35 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TImage32::TImage32(QWidget* parent) : QWidget(parent) {
+Image32::Image32(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
 
-TBitmapLayer* TImage32::AddLayer() {
-    m_layers.push_back(std::make_unique<TBitmapLayer>());
+BitmapLayer* Image32::AddLayer() {
+    m_layers.push_back(std::make_unique<BitmapLayer>());
     return m_layers.back().get();
 }
 
-void TImage32::FreeLayers() { m_layers.clear(); }
+void Image32::FreeLayers() {
+    m_layers.clear();
+}
 
-QImage TImage32::Composed() const {
+QImage Image32::Composed() const {
     QImage out = Bitmap.Image().copy();
     if (out.isNull()) return out;
-    for (const auto& l : m_layers) BlendLayer(out, *l);
+    for (const auto& l : m_layers)
+        BlendLayer(out, *l);
     return out;
 }
 
-TBitmapLayer* TImage32::LayerAt(QPoint p) const {
+BitmapLayer* Image32::LayerAt(QPoint p) const {
     for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it)
         if ((*it)->Visible && (*it)->Location.contains(QPointF(p))) return it->get();
     return nullptr;
 }
 
-void TImage32::paintEvent(QPaintEvent* e) {
+void Image32::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(e->rect().topLeft(), Bitmap.Image(), e->rect());
@@ -40,9 +43,9 @@ void TImage32::paintEvent(QPaintEvent* e) {
     }
 }
 
-void TImage32::mouseMoveEvent(QMouseEvent* e) {
+void Image32::mouseMoveEvent(QMouseEvent* e) {
     // The cursor follows the layer under the pointer (the logo is a link).
-    TBitmapLayer* l = LayerAt(e->position().toPoint());
+    BitmapLayer* l = LayerAt(e->position().toPoint());
     setCursor(l ? l->Cursor : Qt::ArrowCursor);
     emit MouseMove(e);
 }

@@ -8,36 +8,36 @@
 
 // A control that shows a 32-bit bitmap at its top-left corner, unscaled, with
 // bitmap layers blended over it (bottom to top in creation order).
-class TImage32 : public QWidget {
+class Image32 : public QWidget {
     Q_OBJECT
-public:
-    explicit TImage32(QWidget* parent = nullptr);
+  public:
+    explicit Image32(QWidget* parent = nullptr);
 
     TBitmap32 Bitmap;
 
-    TBitmapLayer* AddLayer(); // owned by the control, on top of the others
+    BitmapLayer* AddLayer(); // owned by the control, on top of the others
     int LayerCount() const { return int(m_layers.size()); }
-    TBitmapLayer* Layer(int i) const { return m_layers[size_t(i)].get(); }
+    BitmapLayer* Layer(int i) const { return m_layers[size_t(i)].get(); }
     void FreeLayers();
 
     // The bitmap with every visible layer blended over it, as shown.
     QImage Composed() const;
     // The topmost visible layer at a point of the control, or nullptr.
-    TBitmapLayer* LayerAt(QPoint p) const;
+    BitmapLayer* LayerAt(QPoint p) const;
 
-signals:
+  signals:
     void MouseDown(QMouseEvent* e);
     void MouseMove(QMouseEvent* e);
     void MouseUp(QMouseEvent* e);
     void DblClick(QMouseEvent* e);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override { emit MouseDown(e); }
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override { emit MouseUp(e); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { emit DblClick(e); }
 
-private:
-    std::vector<std::unique_ptr<TBitmapLayer>> m_layers;
+  private:
+    std::vector<std::unique_ptr<BitmapLayer>> m_layers;
 };

@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
-static void initCompiledResources() { Q_INIT_RESOURCE(resources); }
+static void initCompiledResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 void InitResources() {
     static const bool done = (initCompiledResources(), true);

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-TScaleLayout ComputeScaleLayout(const TRulerPaintParams& p, int W, int H) {
-    TScaleLayout out;
+ScaleLayout ComputeScaleLayout(const RulerPaintParams& p, int W, int H) {
+    ScaleLayout out;
     if (!p.ScaleShow || !(p.PixelsPerUnit > 0)) return out;
-    const TStepSet steps = ChooseSteps(p.PixelsPerUnit, p.Inches);
+    const StepSet steps = ChooseSteps(p.PixelsPerUnit, p.Inches);
     int L = (p.Rotated ? H : W) - 5;
     int S = 1;
     if (!p.NoOffset) {
@@ -25,7 +25,8 @@ TScaleLayout ComputeScaleLayout(const TRulerPaintParams& p, int W, int H) {
     } levels[] = {{steps.ShortStep, 8}, {steps.MediumStep, 12}, {steps.LongStep, 16}};
     for (const auto& lv : levels) {
         const int n = count(lv.step);
-        for (int i = S; i <= n; ++i) out.Ticks.push_back({RoundEven(i * p.PixelsPerUnit * lv.step), lv.length});
+        for (int i = S; i <= n; ++i)
+            out.Ticks.push_back({RoundEven(i * p.PixelsPerUnit * lv.step), lv.length});
     }
     const int n = count(steps.NumberStep);
     for (int i = S; i <= n; ++i)
@@ -39,7 +40,7 @@ QFont RulerNumberFont() {
     return font;
 }
 
-void DrawTickMark(TBitmap32& bmp, const TRulerPaintParams& p, int Position, int Length) {
+void DrawTickMark(TBitmap32& bmp, const RulerPaintParams& p, int Position, int Length) {
     const int W = bmp.Width(), H = bmp.Height();
     const int pos = Position + ZeroOffset(p);
     const TColor32 light = p.Highlight;
@@ -61,7 +62,7 @@ void DrawTickMark(TBitmap32& bmp, const TRulerPaintParams& p, int Position, int 
     }
 }
 
-bool DrawNumber(TBitmap32& bmp, const TRulerPaintParams& p, const QString& Text, int Position, int Offset) {
+bool DrawNumber(TBitmap32& bmp, const RulerPaintParams& p, const QString& Text, int Position, int Offset) {
     const int W = bmp.Width(), H = bmp.Height();
     const int LogoSpace = p.HideLogo ? 0 : p.LogoWidth + 5;
     int Z = ZeroOffsetPixels;
@@ -96,13 +97,15 @@ bool DrawNumber(TBitmap32& bmp, const TRulerPaintParams& p, const QString& Text,
     return true;
 }
 
-void DrawScale(TBitmap32& bmp, const TRulerPaintParams& p) {
-    const TScaleLayout layout = ComputeScaleLayout(p, bmp.Width(), bmp.Height());
-    for (const TTick& t : layout.Ticks) DrawTickMark(bmp, p, t.Position, t.Length);
-    for (const TScaleNumber& n : layout.Numbers) DrawNumber(bmp, p, n.Text, n.Position, NumberOffset);
+void DrawScale(TBitmap32& bmp, const RulerPaintParams& p) {
+    const ScaleLayout layout = ComputeScaleLayout(p, bmp.Width(), bmp.Height());
+    for (const Tick& t : layout.Ticks)
+        DrawTickMark(bmp, p, t.Position, t.Length);
+    for (const ScaleNumber& n : layout.Numbers)
+        DrawNumber(bmp, p, n.Text, n.Position, NumberOffset);
 }
 
-void PaintRulerImage(TBitmap32& bmp, const TRulerPaintParams& p) {
+void PaintRulerImage(TBitmap32& bmp, const RulerPaintParams& p) {
     GradientFill(bmp, p.Shadow, DarkenColor(p.Highlight, 15), p.Rotated);
     if (p.Embossed) Emboss(bmp, 0, 0, bmp.Width(), bmp.Height(), 5, p.Highlight, false);
     DrawScale(bmp, p);
@@ -120,12 +123,13 @@ QRectF LogoLocation(bool rotated, int formW, int formH, int w, int h) {
     return QRectF(left, top, w, h);
 }
 
-void PaintRulerDrawing(TBitmap32& ruler, TBitmapLayer& logoLayer, const QImage& logo, const TRulerPaintParams& p) {
+void PaintRulerDrawing(TBitmap32& ruler, BitmapLayer& logoLayer, const QImage& logo,
+                       const RulerPaintParams& p) {
     logoLayer.Bitmap.Assign(logo);
     logoLayer.Visible = !p.HideLogo;
     logoLayer.Cursor = logoLayer.Visible ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (p.Rotated) logoLayer.Bitmap.Rotate90();
-    logoLayer.Location =
-        LogoLocation(p.Rotated, ruler.Width(), ruler.Height(), logoLayer.Bitmap.Width(), logoLayer.Bitmap.Height());
+    logoLayer.Location = LogoLocation(p.Rotated, ruler.Width(), ruler.Height(), logoLayer.Bitmap.Width(),
+                                      logoLayer.Bitmap.Height());
     PaintRulerImage(ruler, p);
 }

@@ -7,17 +7,17 @@
 
 // Everything the ruler picture depends on, read from the menu items and the
 // module state by TfrmRuler::PaintRuler.
-struct TRulerPaintParams {
-    bool Rotated = false;     // menuRotate
-    bool ScaleShow = false;   // menuScaleShow
-    bool Inches = false;      // menuIN
-    bool Up = true;           // menuUp
-    bool Down = false;        // menuDown
-    bool Right = true;        // menuRight
-    bool Left = false;        // menuLeft
-    bool NoOffset = false;    // menuNoOffset
-    bool HideLogo = false;    // menuHideLogo
-    bool Embossed = true;     // MenuEmbossed
+struct RulerPaintParams {
+    bool Rotated = false;   // menuRotate
+    bool ScaleShow = false; // menuScaleShow
+    bool Inches = false;    // menuIN
+    bool Up = true;         // menuUp
+    bool Down = false;      // menuDown
+    bool Right = true;      // menuRight
+    bool Left = false;      // menuLeft
+    bool NoOffset = false;  // menuNoOffset
+    bool HideLogo = false;  // menuHideLogo
+    bool Embossed = true;   // MenuEmbossed
     double PixelsPerUnit = 1.0;
     TColor32 Highlight = 0xFFFFFFFF;
     TColor32 Shadow = 0xFF808080;
@@ -27,41 +27,44 @@ struct TRulerPaintParams {
 constexpr int ZeroOffsetPixels = 20;
 constexpr int NumberOffset = 20;
 
-inline int ZeroOffset(const TRulerPaintParams& p) { return p.NoOffset ? 0 : ZeroOffsetPixels; }
+inline int ZeroOffset(const RulerPaintParams& p) {
+    return p.NoOffset ? 0 : ZeroOffsetPixels;
+}
 
-struct TTick {
+struct Tick {
     int Position; // pixels from the scale's zero
     int Length;   // 8, 12 or 16
-    bool operator==(const TTick&) const = default;
+    bool operator==(const Tick&) const = default;
 };
-struct TScaleNumber {
+struct ScaleNumber {
     QString Text;
     int Position;
-    bool operator==(const TScaleNumber&) const = default;
+    bool operator==(const ScaleNumber&) const = default;
 };
-struct TScaleLayout {
-    QVector<TTick> Ticks;         // in drawing order: short, medium, long
-    QVector<TScaleNumber> Numbers; // every number asked for; DrawNumber may still skip some
+struct ScaleLayout {
+    QVector<Tick> Ticks;          // in drawing order: short, medium, long
+    QVector<ScaleNumber> Numbers; // every number asked for; DrawNumber may still skip some
 };
 
 // Which marks and numbers the scale has for a ruler of W x H pixels.
-TScaleLayout ComputeScaleLayout(const TRulerPaintParams& p, int W, int H);
+ScaleLayout ComputeScaleLayout(const RulerPaintParams& p, int W, int H);
 
 // The font of the numbers.
 QFont RulerNumberFont();
 
-void DrawTickMark(TBitmap32& bmp, const TRulerPaintParams& p, int Position, int Length);
+void DrawTickMark(TBitmap32& bmp, const RulerPaintParams& p, int Position, int Length);
 // Returns whether the number was drawn (it is left out near the logo and the far end).
-bool DrawNumber(TBitmap32& bmp, const TRulerPaintParams& p, const QString& Text, int Position, int Offset);
-void DrawScale(TBitmap32& bmp, const TRulerPaintParams& p);
+bool DrawNumber(TBitmap32& bmp, const RulerPaintParams& p, const QString& Text, int Position, int Offset);
+void DrawScale(TBitmap32& bmp, const RulerPaintParams& p);
 
 // Gradient, frame and scale: the whole ruler picture but the layers.
-void PaintRulerImage(TBitmap32& bmp, const TRulerPaintParams& p);
+void PaintRulerImage(TBitmap32& bmp, const RulerPaintParams& p);
 
 // The drawing part of a repaint: the logo layer (copied afresh from the
 // logo picture, turned for a rotated ruler, placed, shown or hidden) and the
 // ruler picture.
-void PaintRulerDrawing(TBitmap32& ruler, TBitmapLayer& logoLayer, const QImage& logo, const TRulerPaintParams& p);
+void PaintRulerDrawing(TBitmap32& ruler, BitmapLayer& logoLayer, const QImage& logo,
+                       const RulerPaintParams& p);
 
 // Where the logo layer goes on a ruler window of formW x formH for a logo
 // bitmap of w x h (already turned for a rotated ruler).

@@ -26,36 +26,30 @@ int ClampCustomResolution(int dpi) {
     return std::clamp(dpi, ScaleLimits::ResolutionMin, ScaleLimits::ResolutionMax);
 }
 
-TResParams ComputeResParams(TUnitChoice unit, TResolutionChoice res, int customResolution,
-                            const TScaleUnit& custom, const QString& pxLabel, const QString& cmLabel,
-                            const QString& inLabel) {
-    TResParams p;
-    switch (res) {
-    case TResolutionChoice::dpi1200: p.Resolution = 1200; break;
-    case TResolutionChoice::dpi600: p.Resolution = 600; break;
-    case TResolutionChoice::dpi300: p.Resolution = 300; break;
-    case TResolutionChoice::dpi200: p.Resolution = 200; break;
-    case TResolutionChoice::dpi72: p.Resolution = 72; break;
-    case TResolutionChoice::Custom: p.Resolution = ClampCustomResolution(customResolution); break;
-    case TResolutionChoice::None: p.Resolution = 1; break;
-    }
+ResParams ComputeResParams(UnitChoice unit, int dpi, int customResolution, const TScaleUnit& custom,
+                           const QString& pxLabel, const QString& cmLabel, const QString& inLabel) {
+    ResParams p;
+    if (dpi == CustomDpi)
+        p.Resolution = ClampCustomResolution(customResolution);
+    else
+        p.Resolution = dpi > 0 ? dpi : 1;
     switch (unit) {
-    case TUnitChoice::CM:
+    case UnitChoice::CM:
         p.PixelsPerUnit = p.Resolution / 2.54;
         p.UnitLabel = cmLabel;
         break;
-    case TUnitChoice::IN:
+    case UnitChoice::IN:
         p.PixelsPerUnit = p.Resolution;
         p.UnitLabel = inLabel;
         break;
-    case TUnitChoice::Custom: {
+    case UnitChoice::Custom: {
         const TScaleUnit u = ClampScaleUnit(custom);
-        p.PixelsPerUnit = p.Resolution / 0.0254 * u.UTMNumerator / u.UTMDenominator * u.MagNumerator /
-                          u.MagDenominator;
+        p.PixelsPerUnit =
+            p.Resolution / 0.0254 * u.UTMNumerator / u.UTMDenominator * u.MagNumerator / u.MagDenominator;
         p.UnitLabel = custom.UnitAbbr;
         break;
     }
-    case TUnitChoice::Pixels:
+    case UnitChoice::Pixels:
         p.PixelsPerUnit = 1.0;
         p.Resolution = 1;
         p.UnitLabel = pxLabel;
@@ -73,19 +67,23 @@ double ScaleStep(int a) {
 
 int ScaleStepDigit(int a) {
     switch (std::abs(a) % 3) {
-    case 0: return 1;
-    case 1: return 2;
-    default: return 5;
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    default:
+        return 5;
     }
 }
 
-TStepSet ChooseSteps(double P, bool inches) {
+StepSet ChooseSteps(double P, bool inches) {
     int k = -30;
     // Bounded so that a non-finite value cannot spin for ever.
-    while (2 * ScaleStep(k) < P && k < 400) ++k;
+    while (2 * ScaleStep(k) < P && k < 400)
+        ++k;
     int m = 5 - k;
     if (ScaleStep(m) < 1.0) m = 6 - k;
-    TStepSet s;
+    StepSet s;
     double N = ScaleStep(m);
     if (inches && N < 0.5) N *= 1.25;
     const int D = ScaleStepDigit(m);
@@ -117,4 +115,6 @@ QString FormatScaleNumber(double v) {
     return loc.toString(v, 'g', 15);
 }
 
-int RoundEven(double v) { return int(std::nearbyint(v)); }
+int RoundEven(double v) {
+    return int(std::nearbyint(v));
+}

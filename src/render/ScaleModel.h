@@ -27,19 +27,20 @@ constexpr int DefaultCustomResolution = 150;
 TScaleUnit ClampScaleUnit(const TScaleUnit& u);
 int ClampCustomResolution(int dpi);
 
-enum class TUnitChoice { Pixels, CM, IN, Custom };
-enum class TResolutionChoice { None, dpi72, dpi200, dpi300, dpi600, dpi1200, Custom };
+enum class UnitChoice { Pixels, CM, IN, Custom };
+// The resolution of a scale: a number of dots per inch, or one of these.
+inline constexpr int CustomDpi = 0; // the custom resolution
+inline constexpr int NoDpi = -1;    // none chosen: one pixel per dot
 
-struct TResParams {
+struct ResParams {
     int Resolution = 1;
     double PixelsPerUnit = 1.0;
     QString UnitLabel;
 };
 
 // labels: the texts for "px", "cm" and "in" in the current language.
-TResParams ComputeResParams(TUnitChoice unit, TResolutionChoice res, int customResolution,
-                            const TScaleUnit& custom, const QString& pxLabel, const QString& cmLabel,
-                            const QString& inLabel);
+ResParams ComputeResParams(UnitChoice unit, int dpi, int customResolution, const TScaleUnit& custom,
+                           const QString& pxLabel, const QString& cmLabel, const QString& inLabel);
 
 // The 1-2-5 sequence: index 0, 1, 2, 3 give 1, 2, 5, 10; negative indexes
 // give the reciprocals.
@@ -47,11 +48,11 @@ double ScaleStep(int a);
 // 1, 2 or 5 by |a| mod 3 (not the leading digit for negative indexes).
 int ScaleStepDigit(int a);
 
-struct TStepSet {
+struct StepSet {
     double NumberStep = 0, LongStep = 0, MediumStep = 0, ShortStep = 0;
 };
 
-TStepSet ChooseSteps(double pixelsPerUnit, bool inches);
+StepSet ChooseSteps(double pixelsPerUnit, bool inches);
 
 // Decimal text of a scale number: up to 15 significant digits, no trailing
 // zeros, the user's decimal separator.

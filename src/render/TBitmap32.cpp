@@ -2,8 +2,8 @@
 
 #include <QFontMetrics>
 #include <QHash>
-#include <QVector>
 #include <QPainter>
+#include <QVector>
 #include <cstdlib>
 
 void TBitmap32::SetSize(int w, int h) {
@@ -29,7 +29,8 @@ void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 c) {
         a = std::max(a, 0);
         b = std::min(b, w - 1);
         TColor32* row = ScanLine(y1);
-        for (int x = a; x <= b; ++x) row[x] = c;
+        for (int x = a; x <= b; ++x)
+            row[x] = c;
         return;
     }
     if (x1 == x2) {
@@ -40,7 +41,8 @@ void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 c) {
         b = std::min(b, h - 1);
         const qsizetype stride = m_image.bytesPerLine() / 4;
         TColor32* p = ScanLine(a) + x1;
-        for (int y = a; y <= b; ++y, p += stride) *p = c;
+        for (int y = a; y <= b; ++y, p += stride)
+            *p = c;
         return;
     }
     // General case: Bresenham, last point excluded.
@@ -111,7 +113,8 @@ struct TFontCache {
             for (int x = 0; x < img.width(); ++x) {
                 if (AlphaComponent(src[x]) < 128) continue;
                 int e = x;
-                while (e + 1 < img.width() && AlphaComponent(src[e + 1]) >= 128) ++e;
+                while (e + 1 < img.width() && AlphaComponent(src[e + 1]) >= 128)
+                    ++e;
                 m.runs.push_back({y, x, e});
                 x = e;
             }
@@ -173,7 +176,8 @@ void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color) {
         const int x0 = std::max(x + r.x0 - entry.originX, 0);
         const int x1 = std::min(x + r.x1 - entry.originX, w - 1);
         TColor32* row = ScanLine(ty);
-        for (int tx = x0; tx <= x1; ++tx) row[tx] = BlendOver(color, row[tx]);
+        for (int tx = x0; tx <= x1; ++tx)
+            row[tx] = BlendOver(color, row[tx]);
     }
 }
 
@@ -183,7 +187,8 @@ void TBitmap32::Rotate90() {
     QImage out(h, w, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y) {
         const TColor32* src = ScanLine(y);
-        for (int x = 0; x < w; ++x) reinterpret_cast<TColor32*>(out.scanLine(x))[h - 1 - y] = src[x];
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<TColor32*>(out.scanLine(x))[h - 1 - y] = src[x];
     }
     m_image = out;
 }
@@ -195,9 +200,11 @@ void TBitmap32::Assign(const TBitmap32& other) {
     OuterColor = other.OuterColor;
 }
 
-void TBitmap32::Assign(const QImage& image) { m_image = image.convertToFormat(QImage::Format_ARGB32); }
+void TBitmap32::Assign(const QImage& image) {
+    m_image = image.convertToFormat(QImage::Format_ARGB32);
+}
 
-void BlendLayer(QImage& target, const TBitmapLayer& layer) {
+void BlendLayer(QImage& target, const BitmapLayer& layer) {
     if (!layer.Visible || layer.Bitmap.Empty()) return;
     QPainter p(&target);
     p.setOpacity(layer.MasterAlpha / 255.0);

@@ -12,10 +12,18 @@ struct TFontCache;
 // 32-bit colour 0xAARRGGBB.
 using TColor32 = quint32;
 
-constexpr int RedComponent(TColor32 c) { return int((c >> 16) & 0xFF); }
-constexpr int GreenComponent(TColor32 c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueComponent(TColor32 c) { return int(c & 0xFF); }
-constexpr int AlphaComponent(TColor32 c) { return int(c >> 24); }
+constexpr int RedComponent(TColor32 c) {
+    return int((c >> 16) & 0xFF);
+}
+constexpr int GreenComponent(TColor32 c) {
+    return int((c >> 8) & 0xFF);
+}
+constexpr int BlueComponent(TColor32 c) {
+    return int(c & 0xFF);
+}
+constexpr int AlphaComponent(TColor32 c) {
+    return int(c >> 24);
+}
 constexpr TColor32 Color32(int r, int g, int b, int a = 255) {
     return (TColor32(a) << 24) | (TColor32(r) << 16) | (TColor32(g) << 8) | TColor32(b);
 }
@@ -24,7 +32,7 @@ constexpr TColor32 Color32(int r, int g, int b, int a = 255) {
 // the magnifiers and the icons are built from. Pixel operations are exact:
 // nothing is antialiased or resampled.
 class TBitmap32 {
-public:
+  public:
     TBitmap32() = default;
     TBitmap32(int w, int h) { SetSize(w, h); }
 
@@ -44,7 +52,9 @@ public:
         reinterpret_cast<TColor32*>(m_image.scanLine(y))[x] = c;
     }
     TColor32* ScanLine(int y) { return reinterpret_cast<TColor32*>(m_image.scanLine(y)); }
-    const TColor32* ScanLine(int y) const { return reinterpret_cast<const TColor32*>(m_image.constScanLine(y)); }
+    const TColor32* ScanLine(int y) const {
+        return reinterpret_cast<const TColor32*>(m_image.constScanLine(y));
+    }
 
     void Clear(TColor32 c);
 
@@ -69,16 +79,15 @@ public:
 
     const QImage& Image() const { return m_image; }
 
-private:
+  private:
     QImage m_image;
     QFont m_font;
     std::shared_ptr<TFontCache> m_fontCache; // metrics and text shapes of m_font
 };
 
-
 // A transparent bitmap drawn over an image, as the information line and the
 // logo are drawn over the ruler.
-struct TBitmapLayer {
+struct BitmapLayer {
     TBitmap32 Bitmap;
     QRectF Location;
     bool Visible = true;
@@ -87,7 +96,7 @@ struct TBitmapLayer {
 };
 
 // Draws the visible layers over a picture with source-over blending.
-void BlendLayer(QImage& target, const TBitmapLayer& layer);
+void BlendLayer(QImage& target, const BitmapLayer& layer);
 
 // Normalises a font for bitmap text: pixel size, no antialiasing, full hinting.
 QFont BitmapFont(const QString& family, int pixelHeight, bool bold);

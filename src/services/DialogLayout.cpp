@@ -16,8 +16,8 @@ constexpr int ButtonGap = 8;
 constexpr int BevelPad = 16; // bevel around icon and text
 } // namespace
 
-TDialogLayout ComputeDialogLayout(QSize labelText, const QList<QSize>& captions, bool hasIcon) {
-    TDialogLayout l;
+DialogLayout ComputeDialogLayout(QSize labelText, const QList<QSize>& captions, bool hasIcon) {
+    DialogLayout l;
     const int n = int(captions.size());
 
     l.ButtonHeight = MinButtonHeight;

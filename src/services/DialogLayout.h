@@ -8,7 +8,7 @@
 
 // Geometry of a message dialog, all in client-area pixels. It follows from
 // the measured texts alone, so it is computed without any widget.
-struct TDialogLayout {
+struct DialogLayout {
     QRect Bevel;                 // lowered frame around icon and message
     QRect Icon;                  // empty when the dialog has no icon
     QRect Label;                 // message label
@@ -22,7 +22,7 @@ struct TDialogLayout {
 
 // labelText: the message's own size in the dialog font (widest line, all
 // lines); captions: each button caption's text width and height.
-TDialogLayout ComputeDialogLayout(QSize labelText, const QList<QSize>& captions, bool hasIcon);
+DialogLayout ComputeDialogLayout(QSize labelText, const QList<QSize>& captions, bool hasIcon);
 
 // Lines of a message are separated by CR LF or a lone CR; a lone LF breaks a
 // line as well. Returns the text with every break as LF.

@@ -36,11 +36,10 @@ bool HasIcon(quint8 icon) {
     return icon >= DialogIconInformation && icon <= DialogIconError;
 }
 
-// The dialog stands centred over the ruler window; without a shown ruler,
+// The dialog stands centred over its owner (the ruler window); without one,
 // over the primary screen.
-QRect OwnerRect() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->inherits("TfrmRuler") && w->isVisible()) return w->frameGeometry();
+QRect OwnerRect(const QRect& owner) {
+    if (owner.isValid()) return owner;
     if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry();
     return {};
 }
@@ -84,7 +83,7 @@ void TbtnAnswer::btnHelpClick() {
     desktop().openUrl(HelpReferenceUrl(m_dialog->HelpReference()));
 }
 
-TfrmDialog::TfrmDialog(const TMessageDialogParams& p) : QDialog(nullptr), m_systemMenu(p.SystemMenu) {
+TfrmDialog::TfrmDialog(const MessageDialogParams& p) : QDialog(nullptr), m_systemMenu(p.SystemMenu) {
     if (p.HelpButton != 0) m_helpReference = p.HelpReference;
 
     Qt::WindowFlags flags =
@@ -141,7 +140,7 @@ TfrmDialog::TfrmDialog(const TMessageDialogParams& p) : QDialog(nullptr), m_syst
     if (!m_buttons.isEmpty()) m_buttons.first()->setFocus();
 
     setFixedSize(m_layout.Client);
-    move(CenteredOver(OwnerRect(), m_layout.Client));
+    move(CenteredOver(OwnerRect(p.Owner), m_layout.Client));
 
     m_refTop = new QTimer(this);
     m_refTop->setObjectName(QStringLiteral("TRefTop"));
@@ -175,14 +174,15 @@ void TfrmDialog::closeEvent(QCloseEvent* e) {
 }
 
 int ShowMessageDialogEx(const QString& Caption, const QString& Message, const QStringList& Buttons,
-                        const QString& HelpReference, int HelpButton, bool SystemMenu, quint8 Icon) {
+                        const QString& HelpReference, int HelpButton, bool SystemMenu, quint8 Icon,
+                        const QRect& Owner) {
     if (Buttons.isEmpty()) return 0; // nothing could close the dialog
-    TfrmDialog dialog({Caption, Message, Buttons, HelpReference, HelpButton, SystemMenu, Icon});
+    TfrmDialog dialog({Caption, Message, Buttons, HelpReference, HelpButton, SystemMenu, Icon, Owner});
     dialog.exec();
     return dialog.Answer();
 }
 
-int ShowMessageDialog(const QString& Caption, const QString& Message, const QStringList& Buttons,
-                      quint8 Icon) {
-    return ShowMessageDialogEx(Caption, Message, Buttons, QString(), 0, true, Icon);
+int ShowMessageDialog(const QString& Caption, const QString& Message, const QStringList& Buttons, quint8 Icon,
+                      const QRect& Owner) {
+    return ShowMessageDialogEx(Caption, Message, Buttons, QString(), 0, true, Icon, Owner);
 }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QList>
 #include <QPushButton>
+#include <QRect>
 #include <QStringList>
 
 class QFrame;
@@ -23,18 +24,21 @@ inline constexpr quint8 DialogIconError = 4;
 // button that closed it, or 0 when it was closed without an answer (Escape,
 // the close box). Buttons are listed top to bottom; at least one is needed
 // (an empty list returns 0 at once). Every text is the caller's: the dialog
-// looks up none. Short form: system menu on, no help button.
-int ShowMessageDialog(const QString& Caption, const QString& Message, const QStringList& Buttons,
-                      quint8 Icon);
+// looks up none. Short form: system menu on, no help button. The dialog
+// stands centred over Owner (the ruler window's rectangle); without one,
+// over the primary screen.
+int ShowMessageDialog(const QString& Caption, const QString& Message, const QStringList& Buttons, quint8 Icon,
+                      const QRect& Owner = QRect());
 
 // Full form. HelpReference is "<help file>::<page>#<anchor>" (see
 // HelpReferenceUrl); HelpButton 0 means none, n makes the n-th button a help
 // button that opens the reference, leaves the dialog open and never answers.
 // Without SystemMenu the window has no close box and Escape does nothing.
 int ShowMessageDialogEx(const QString& Caption, const QString& Message, const QStringList& Buttons,
-                        const QString& HelpReference, int HelpButton, bool SystemMenu, quint8 Icon);
+                        const QString& HelpReference, int HelpButton, bool SystemMenu, quint8 Icon,
+                        const QRect& Owner = QRect());
 
-struct TMessageDialogParams {
+struct MessageDialogParams {
     QString Caption;
     QString Message;
     QStringList Buttons;
@@ -42,6 +46,7 @@ struct TMessageDialogParams {
     int HelpButton = 0;
     bool SystemMenu = true;
     quint8 Icon = DialogIconNone;
+    QRect Owner; // the dialog is centred over it; empty: the primary screen
 };
 
 class TfrmDialog;
@@ -69,9 +74,9 @@ class TbtnAnswer : public QPushButton {
 class TfrmDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmDialog(const TMessageDialogParams& params);
+    explicit TfrmDialog(const MessageDialogParams& params);
 
-    const TDialogLayout& Layout() const { return m_layout; }
+    const DialogLayout& Layout() const { return m_layout; }
     const QList<TbtnAnswer*>& Buttons() const { return m_buttons; }
     QString HelpReference() const { return m_helpReference; }
     bool SystemMenu() const { return m_systemMenu; }
@@ -89,7 +94,7 @@ class TfrmDialog : public QDialog {
     void closeEvent(QCloseEvent* e) override;
 
   private:
-    TDialogLayout m_layout;
+    DialogLayout m_layout;
     QString m_helpReference;
     bool m_systemMenu;
     QFrame* m_bevel = nullptr;

@@ -20,7 +20,7 @@ for kv in StickToMouse=0 AxisLocked=0 BoundToScreen=1 DoubleClick=LockAxis Size=
           Units=px Resolution=72dpi ScaleUp=1 ScaleRight=1 NoOffset=0 PMTShow=0 PMTLocked=0 PMTSize=Small \
           PMTZoomLevel=5x PMTTransparency=0 PMTMinimize=1 Transparency=20% Color=0 ShowUnitsAndRes=1 \
           ShowMouse=1 ShowRGB=1 ShowHints=1 Embossed=1 HideLogo=0 Minimized=0 FirstRun=1 Language=EN \
-          Count=1 ManualCfg=0 ActiveMon=1 M1L=0 M1T=0 M1W=1920 M1H=1080 M2W=640 M4H=480 \
+          Count=1 ManualCfg=0 ActiveMon=1 M1L=0 M1T=0 M1W=1920 M1H=1080 M2L=0 M2W=0 M4H=0 \
           UnitName=Kilometers UnitAbbr=km UTMNumerator=1000 UTMDenominator=1 MagNumerator=1 \
           MagDenominator=100000 Resolution=150 Size=640 SizePx=1 Transparency=60 Highlight=-1 \
           Shadow=-16777216 ShowAdvanced=1 SaveSettingsOnExit=1 AutoStart=0 StartupCheck=1; do

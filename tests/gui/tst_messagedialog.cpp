@@ -1,6 +1,6 @@
-#include "app/Product.h"
-#include "platform/FakeDesktop.h"
+#include "model/Product.h"
 #include "services/unitDialog.h"
+#include "support/FakeDesktop.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -98,8 +98,8 @@ void TestMessageDialog::builtFromTexts() {
     for (const QString& c : buttons)
         captions << QSize(fm.horizontalAdvance(c), fm.height());
     const bool hasIcon = icon >= 1 && icon <= 4;
-    const TDialogLayout expected = ComputeDialogLayout(QSize(textWidth, 3 * fm.height()), captions, hasIcon);
-    const TDialogLayout& l = dlg.Layout();
+    const DialogLayout expected = ComputeDialogLayout(QSize(textWidth, 3 * fm.height()), captions, hasIcon);
+    const DialogLayout& l = dlg.Layout();
     QCOMPARE(l.Label, expected.Label);
     QCOMPARE(l.Buttons, expected.Buttons);
     QCOMPARE(l.Client, expected.Client);

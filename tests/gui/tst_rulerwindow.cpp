@@ -1,13 +1,13 @@
 // The ruler window under the offscreen platform with a scripted desktop.
-#include "support/RulerFixture.h"
-#include "platform/QtDesktop.h"
+#include "platform/Desktop.h"
 #include "render/CommonFunctions.h"
+#include "support/RulerFixture.h"
 
 #include <QtTest>
 
 class TestRulerWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { registerFonts(); }
     void sizeAndPlace_data();
     void sizeAndPlace();
@@ -46,8 +46,8 @@ void TestRulerWindow::windowKind() {
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
     QCOMPARE(ruler.WindowAlpha(), 204);
     QCOMPARE(qRound(ruler.windowOpacity() * 255), 204);
-    QVERIFY(ruler.Menu20Percent->Checked());
-    QVERIFY(!ruler.Menu20Percent->Enabled);
+    QVERIFY(f.m.Menu20Percent->Checked());
+    QVERIFY(!f.m.Menu20Percent->Enabled);
     QVERIFY(f.fake.hiddenFromTaskbar.contains(&ruler));
     QCOMPARE(ruler.windowTitle(), QString("Scalimo"));
 }
@@ -55,7 +55,7 @@ void TestRulerWindow::windowKind() {
 void TestRulerWindow::imageAndLayers() {
     RulerFixture f(false);
     TfrmRuler& ruler = f.start();
-    TImage32* image = ruler.RulerImage;
+    Image32* image = ruler.RulerImage;
     QCOMPARE(image->LayerCount(), 2);
     QCOMPARE(image->Layer(0), ruler.InfoLayer); // information line below
     QCOMPARE(image->Layer(1), ruler.LogoLayer); // logo on top
@@ -63,7 +63,7 @@ void TestRulerWindow::imageAndLayers() {
     QCOMPARE(ruler.InfoLayer->Bitmap.Width(), 1440);
     QCOMPARE(ruler.LogoLayer->Location, QRectF(1440 - 121, 11, 101, 38));
     QVERIFY(ruler.LogoLayer->Visible);
-    QCOMPARE(ruler.LastInfoText, QString("Refresh, please. :)"));
+    QCOMPARE(f.s.LastInfoText, QString("Refresh, please. :)"));
 
     // First colour scheme, embossed, no scale: gradient rows and frame.
     const QImage shown = image->Composed();
@@ -75,7 +75,7 @@ void TestRulerWindow::imageAndLayers() {
     // The logo is blended over the right end.
     QVERIFY(shown.pixel(1440 - 121 + 50, 11 + 19) != image->Bitmap.Pixel(1440 - 121 + 50, 11 + 19));
 
-    ruler.menuHideLogo->SetChecked(true);
+    f.m.menuHideLogo->SetChecked(true);
     ruler.PaintRuler();
     QVERIFY(!ruler.LogoLayer->Visible);
     QCOMPARE(image->Composed().pixel(1440 - 71, 30), image->Bitmap.Pixel(1440 - 71, 30));
@@ -98,29 +98,29 @@ void TestRulerWindow::scaleCommandsRepaint() {
     RulerFixture f(false);
     TfrmRuler& ruler = f.start();
     const QImage before = ruler.RulerImage->Bitmap.Image().copy();
-    QVERIFY(DispatchShortCut(ruler.RightMenu, QKeySequence(Qt::CTRL | Qt::Key_S)) == true);
+    QVERIFY(DispatchShortCut(f.m.RightMenu, QKeySequence(Qt::CTRL | Qt::Key_S)) == true);
     // Ctrl+S belongs to stick-to-mouse first, so the scale stays hidden.
-    QVERIFY(ruler.menuStickToMouse->Checked());
-    QVERIFY(!ruler.menuScaleShow->Checked());
-    ruler.menuScaleShow->Click();
-    QVERIFY(ruler.menuScaleShow->Checked());
+    QVERIFY(f.m.menuStickToMouse->Checked());
+    QVERIFY(!f.m.menuScaleShow->Checked());
+    f.m.menuScaleShow->Click();
+    QVERIFY(f.m.menuScaleShow->Checked());
     QVERIFY(ruler.RulerImage->Bitmap.Image() != before);
     // Centimetres at 72 dpi: the resolution submenu is enabled, 28.35 px per cm.
-    ruler.menuCM->Click();
-    QVERIFY(ruler.menuCM->Checked() && !ruler.menuPixels->Checked());
-    QVERIFY(ruler.menuResolution->Enabled);
-    QCOMPARE(ruler.Resolution, 72);
-    QCOMPARE(ruler.PixelsPerUnit, 72 / 2.54);
-    ruler.menu300dpi->Click();
-    QCOMPARE(ruler.Resolution, 300);
-    QVERIFY(!ruler.menu72dpi->Checked());
+    f.m.menuCM->Click();
+    QVERIFY(f.m.menuCM->Checked() && !f.m.menuPixels->Checked());
+    QVERIFY(f.m.menuResolution->Enabled);
+    QCOMPARE(f.s.Resolution, 72);
+    QCOMPARE(f.s.PixelsPerUnit, 72 / 2.54);
+    f.m.menu300dpi->Click();
+    QCOMPARE(f.s.Resolution, 300);
+    QVERIFY(!f.m.menu72dpi->Checked());
     // Back to pixels: the resolution stays checked but has no effect.
-    ruler.menuPixels->Click();
-    QVERIFY(!ruler.menuResolution->Enabled);
-    QVERIFY(ruler.menu300dpi->Checked());
-    QCOMPARE(ruler.PixelsPerUnit, 1.0);
-    ruler.menuCM->Click();
-    QCOMPARE(ruler.Resolution, 300);
+    f.m.menuPixels->Click();
+    QVERIFY(!f.m.menuResolution->Enabled);
+    QVERIFY(f.m.menu300dpi->Checked());
+    QCOMPARE(f.s.PixelsPerUnit, 1.0);
+    f.m.menuCM->Click();
+    QCOMPARE(f.s.Resolution, 300);
 }
 
 QTEST_MAIN(TestRulerWindow)

@@ -1,6 +1,6 @@
 // The settings file beside the executable: defaults, value texts and their
 // fallbacks, the order of a new file, and what a save leaves untouched.
-#include "app/IniFile.h"
+#include "model/IniFile.h"
 #include "support/RulerFixture.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ QStringList sectionsOf(const QByteArray& text) {
 
 class TestSettings : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstStartUsesDefaultsAndWritesEverySection();
     void valueTexts_data();
     void valueTexts();
@@ -45,15 +45,16 @@ void TestSettings::firstStartUsesDefaultsAndWritesEverySection() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
     QVERIFY(!r.SettingsFileExisted());
-    QVERIFY(r.menu075Size->Checked() && r.menuPixels->Checked() && r.menu72dpi->Checked());
-    QVERIFY(!r.menuScaleShow->Checked() && r.MenuEmbossed->Checked() && !r.menuHideLogo->Checked());
-    QVERIFY(r.menuBoundToScreen->Checked() && r.menuDoubleLock->Checked() && r.menuSaveSettingsOnExit->Checked());
-    QVERIFY(!r.ColorItems[0]->Enabled && r.Menu20Percent->Checked() && r.FirstRun);
+    QVERIFY(f.m.menu075Size->Checked() && f.m.menuPixels->Checked() && f.m.menu72dpi->Checked());
+    QVERIFY(!f.m.menuScaleShow->Checked() && f.m.MenuEmbossed->Checked() && !f.m.menuHideLogo->Checked());
+    QVERIFY(f.m.menuBoundToScreen->Checked() && f.m.menuDoubleLock->Checked() &&
+            f.m.menuSaveSettingsOnExit->Checked());
+    QVERIFY(!f.m.ColorItems[0]->Enabled && f.m.Menu20Percent->Checked() && f.s.FirstRun);
     QCOMPARE(r.geometry(), QRect(240, 510, 1440, 60));
     r.close();
     const QByteArray text = readFile(f.iniPath());
-    QCOMPARE(sectionsOf(text), QStringList({"[Behavior]", "[Display]", "[Internal]", "[General]", "[Monitors]",
-                                            "[Custom]"}));
+    QCOMPARE(sectionsOf(text),
+             QStringList({"[Behavior]", "[Display]", "[Internal]", "[General]", "[Monitors]", "[Custom]"}));
     const IniFile ini(f.iniPath());
     QCOMPARE(ini.ReadString("Display", "Size", ""), QString("75%"));
     QCOMPARE(ini.ReadString("Display", "Transparency", ""), QString("20%"));
@@ -62,7 +63,7 @@ void TestSettings::firstStartUsesDefaultsAndWritesEverySection() {
     QCOMPARE(ini.ReadString("Custom", "Shadow", ""), QString("-16777216"));
     QCOMPARE(ini.ReadString("Custom", "UTMNumerator", ""), QString("1000"));
     QCOMPARE(ini.ReadString("Monitors", "M1W", ""), QString("1920"));
-    QCOMPARE(ini.ReadString("Monitors", "M4W", ""), QString("640"));
+    QCOMPARE(ini.ReadString("Monitors", "M4W", ""), QString("0")); // rows above the count are zero
     QCOMPARE(ini.ReadString("General", "Language", ""), QString("EN"));
     // The first keys of Behavior in the order a new file receives them.
     QVERIFY(text.indexOf("StickToMouse=0") < text.indexOf("AxisLocked=0"));
@@ -74,25 +75,76 @@ void TestSettings::valueTexts_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value"); // a null string leaves the key out
     QTest::addColumn<QString>("checked");
-    QTest::newRow("Size missing") << "Display" << "Size" << QString() << "menu075Size";
-    QTest::newRow("Size empty") << "Display" << "Size" << "" << "menuFullSize";
-    QTest::newRow("Size 100%") << "Display" << "Size" << "100%" << "menuFullSize";
-    QTest::newRow("Size other") << "Display" << "Size" << "huge" << "menuFullSize";
-    QTest::newRow("Size 50%") << "Display" << "Size" << "50%" << "menu050Size";
-    QTest::newRow("DoubleClick LockAxis") << "Behavior" << "DoubleClick" << "LockAxis" << "menuDoubleLock";
-    QTest::newRow("DoubleClick other") << "Behavior" << "DoubleClick" << "lockaxis" << "menuDoubleRotate";
-    QTest::newRow("DoubleClick NextMonitor, one monitor") << "Behavior" << "DoubleClick" << "NextMonitor"
+    QTest::newRow("Size missing") << "Display"
+                                  << "Size" << QString() << "menu075Size";
+    QTest::newRow("Size empty") << "Display"
+                                << "Size"
+                                << ""
+                                << "menuFullSize";
+    QTest::newRow("Size 100%") << "Display"
+                               << "Size"
+                               << "100%"
+                               << "menuFullSize";
+    QTest::newRow("Size other") << "Display"
+                                << "Size"
+                                << "huge"
+                                << "menuFullSize";
+    QTest::newRow("Size 50%") << "Display"
+                              << "Size"
+                              << "50%"
+                              << "menu050Size";
+    QTest::newRow("DoubleClick LockAxis") << "Behavior"
+                                          << "DoubleClick"
+                                          << "LockAxis"
+                                          << "menuDoubleLock";
+    QTest::newRow("DoubleClick other") << "Behavior"
+                                       << "DoubleClick"
+                                       << "lockaxis"
+                                       << "menuDoubleRotate";
+    QTest::newRow("DoubleClick NextMonitor, one monitor") << "Behavior"
+                                                          << "DoubleClick"
+                                                          << "NextMonitor"
                                                           << "menuDoubleRotate";
-    QTest::newRow("Transparency 0%") << "Display" << "Transparency" << "0%" << "MenuOpaque";
-    QTest::newRow("Transparency 25%") << "Display" << "Transparency" << "25%" << "MenuOpaque";
-    QTest::newRow("Transparency 30%") << "Display" << "Transparency" << "30%" << "Menu30Percent";
-    QTest::newRow("Units cm") << "Display" << "Units" << "cm" << "menuCM";
-    QTest::newRow("Units other") << "Display" << "Units" << "mm" << "menuPixels";
-    QTest::newRow("Resolution custom") << "Display" << "Resolution" << "?" << "menuCustomResolution";
-    QTest::newRow("ScaleUp false") << "Display" << "ScaleUp" << "0" << "menuDown";
-    QTest::newRow("bool as text keeps the default") << "Display" << "ScaleUp" << "false" << "menuUp";
-    QTest::newRow("bool in hexadecimal") << "Display" << "Scale" << "$1" << "menuScaleShow";
-    QTest::newRow("ActiveMon beyond the monitors") << "Monitors" << "ActiveMon" << "3" << "menuMonitor1";
+    QTest::newRow("Transparency 0%") << "Display"
+                                     << "Transparency"
+                                     << "0%"
+                                     << "MenuOpaque";
+    QTest::newRow("Transparency 25%") << "Display"
+                                      << "Transparency"
+                                      << "25%"
+                                      << "MenuOpaque";
+    QTest::newRow("Transparency 30%") << "Display"
+                                      << "Transparency"
+                                      << "30%"
+                                      << "Menu30Percent";
+    QTest::newRow("Units cm") << "Display"
+                              << "Units"
+                              << "cm"
+                              << "menuCM";
+    QTest::newRow("Units other") << "Display"
+                                 << "Units"
+                                 << "mm"
+                                 << "menuPixels";
+    QTest::newRow("Resolution custom") << "Display"
+                                       << "Resolution"
+                                       << "?"
+                                       << "menuCustomResolution";
+    QTest::newRow("ScaleUp false") << "Display"
+                                   << "ScaleUp"
+                                   << "0"
+                                   << "menuDown";
+    QTest::newRow("bool as text keeps the default") << "Display"
+                                                    << "ScaleUp"
+                                                    << "false"
+                                                    << "menuUp";
+    QTest::newRow("bool in hexadecimal") << "Display"
+                                         << "Scale"
+                                         << "$1"
+                                         << "menuScaleShow";
+    QTest::newRow("ActiveMon beyond the monitors") << "Monitors"
+                                                   << "ActiveMon"
+                                                   << "3"
+                                                   << "menuMonitor1";
 }
 
 void TestSettings::valueTexts() {
@@ -101,9 +153,10 @@ void TestSettings::valueTexts() {
     QFETCH(QString, value);
     QFETCH(QString, checked);
     RulerFixture f(false);
-    if (!value.isNull()) writeFile(f.iniPath(), QString("[%1]\r\n%2 = %3 \r\n").arg(section, key, value).toUtf8());
+    if (!value.isNull())
+        writeFile(f.iniPath(), QString("[%1]\r\n%2 = %3 \r\n").arg(section, key, value).toUtf8());
     TfrmRuler& r = f.start();
-    TMenuItem* item = r.RightMenu.Find(checked);
+    MenuItem* item = f.m.RightMenu.Find(checked);
     QVERIFY(item);
     QVERIFY2(item->Checked(), qPrintable(checked));
 }
@@ -117,8 +170,8 @@ void TestSettings::colours_data() {
     QTest::newRow("Color 3") << QByteArray("[Display]\nColor=3\n") << 3 << 0xFFFFFF00u;
     QTest::newRow("custom colour in hexadecimal")
         << QByteArray("[display]\ncolor=15\n[CUSTOM]\nHighlight=0xFF00FF00\n") << 15 << 0xFF00FF00u;
-    QTest::newRow("custom colour with $") << QByteArray("[Display]\nColor=15\n[Custom]\nHighlight=$FF00FF00\n") << 15
-                                          << 0xFF00FF00u;
+    QTest::newRow("custom colour with $")
+        << QByteArray("[Display]\nColor=15\n[Custom]\nHighlight=$FF00FF00\n") << 15 << 0xFF00FF00u;
 }
 
 void TestSettings::colours() {
@@ -127,8 +180,9 @@ void TestSettings::colours() {
     RulerFixture f(false);
     writeFile(f.iniPath(), ini);
     TfrmRuler& r = f.start();
-    for (int i = 0; i < 16; ++i) QCOMPARE(r.ColorItems[i]->Enabled, i != scheme);
-    QTEST(r.CurrentHighlight, "highlight");
+    for (int i = 0; i < 16; ++i)
+        QCOMPARE(f.m.ColorItems[i]->Enabled, i != scheme);
+    QTEST(f.s.CurrentHighlight, "highlight");
 }
 
 void TestSettings::languageFromTheFile() {
@@ -136,7 +190,7 @@ void TestSettings::languageFromTheFile() {
         RulerFixture f(false); // no language files: DE falls back to English
         writeFile(f.iniPath(), "[General]\nLanguage=DE\n");
         TfrmRuler& r = f.start();
-        QVERIFY(r.menuEN->Checked());
+        QVERIFY(f.m.menuEN->Checked());
         QCOMPARE(LanguageCode, QString("EN"));
         r.close();
         QCOMPARE(IniFile(f.iniPath()).ReadString("General", "Language", ""), QString("EN"));
@@ -145,34 +199,37 @@ void TestSettings::languageFromTheFile() {
     writeFile(f.iniPath(), "[General]\nLanguage=DE\n");
     TfrmRuler& r = f.start();
     QCOMPARE(LanguageCode, QString("DE"));
-    QVERIFY(r.LanguageItems[0]->Checked());
-    QCOMPARE(r.menuExit->Caption, ExtractText(LanguageList()[0].Text, 88));
-    r.menuEN->Click();
+    QVERIFY(f.m.LanguageItems[0]->Checked());
+    QCOMPARE(f.m.menuExit->Caption, ExtractText(LanguageList()[0].Text, 88));
+    f.m.menuEN->Click();
 }
 
 void TestSettings::savingOffChangesOnlyTheFourGeneralKeys() {
     RulerFixture f(false);
-    const QByteArray before = "[Display]\nSize=50%\nScale=1\n[General]\nShowAdvanced=1\nSaveSettingsOnExit=0\n";
+    const QByteArray before =
+        "[Display]\nSize=50%\nScale=1\n[General]\nShowAdvanced=1\nSaveSettingsOnExit=0\n";
     writeFile(f.iniPath(), before);
     TfrmRuler& r = f.start();
-    QVERIFY(!r.menuSaveSettingsOnExit->Checked());
-    QVERIFY(r.menu050Size->Checked() && r.menuScaleShow->Checked());
-    r.menuFullSize->SetChecked(true);
-    r.menuScaleShow->SetChecked(false);
-    r.menuAdvanced->SetChecked(false);
+    QVERIFY(!f.m.menuSaveSettingsOnExit->Checked());
+    QVERIFY(f.m.menu050Size->Checked() && f.m.menuScaleShow->Checked());
+    f.m.menuFullSize->SetChecked(true);
+    f.m.menuScaleShow->SetChecked(false);
+    f.m.menuAdvanced->SetChecked(false);
     r.close();
     const QByteArray after = readFile(f.iniPath());
-    QCOMPARE(after, QByteArray("[Display]\nSize=50%\nScale=1\n[General]\nShowAdvanced=0\nSaveSettingsOnExit=0\n"
-                               "AutoStart=0\nStartupCheck=1\n"));
+    QCOMPARE(after,
+             QByteArray("[Display]\nSize=50%\nScale=1\n[General]\nShowAdvanced=0\nSaveSettingsOnExit=0\n"
+                        "AutoStart=0\nStartupCheck=1\n"));
 }
 
 void TestSettings::roundTripKeepsCommentsAndUnknownKeys() {
     RulerFixture f(false);
-    const QByteArray head = "; my notes\r\n[Display]\r\nSize=50%\r\nMyOwnKey = keep me \r\n\r\n[Plugins]\r\nx=1\r\n";
+    const QByteArray head =
+        "; my notes\r\n[Display]\r\nSize=50%\r\nMyOwnKey = keep me \r\n\r\n[Plugins]\r\nx=1\r\n";
     writeFile(f.iniPath(), head);
     {
         TfrmRuler& r = f.start();
-        r.menuCM->Click();
+        f.m.menuCM->Click();
         r.close();
     }
     const QByteArray text = readFile(f.iniPath());
@@ -184,7 +241,7 @@ void TestSettings::roundTripKeepsCommentsAndUnknownKeys() {
     RulerFixture again(false);
     writeFile(again.iniPath(), text);
     TfrmRuler& r2 = again.start();
-    QVERIFY(r2.menuCM->Checked() && r2.menuResolution->Enabled && r2.menu050Size->Checked());
+    QVERIFY(again.m.menuCM->Checked() && again.m.menuResolution->Enabled && again.m.menu050Size->Checked());
     r2.close();
     QCOMPARE(readFile(again.iniPath()), text); // nothing changed, nothing moved
 }
@@ -195,12 +252,12 @@ void TestSettings::badNumbersAreHarmless() {
                            "UTMDenominator=0\nMagDenominator=-5\nResolution=0\nTransparency=900\nSize=-40\n"
                            "UTMNumerator=1e400\n[Monitors]\nCount=99\nActiveMon=-3\n");
     TfrmRuler& r = f.start();
-    QVERIFY(std::isfinite(r.PixelsPerUnit) && r.PixelsPerUnit > 0);
-    QCOMPARE(r.CustomResolution, 50);
-    QCOMPARE(r.CustomTransparency, 80);
+    QVERIFY(std::isfinite(f.s.PixelsPerUnit) && f.s.PixelsPerUnit > 0);
+    QCOMPARE(f.s.Custom.CustomResolution, 50);
+    QCOMPARE(f.s.Custom.CustomTransparency, 80);
     QCOMPARE(r.WindowAlpha(), 51);
     QVERIFY(r.width() >= 1);
-    QVERIFY(r.menuMonitor1->Checked());
+    QVERIFY(f.m.menuMonitor1->Checked());
 }
 
 void TestSettings::failedWriteTellsTheUserAndKeepsTheOldFile() {

@@ -4,7 +4,7 @@
 // shipped language files lie beside its (pretend) executable.
 #include "app/RulerUnit.h"
 #include "lang/Languages.h"
-#include "platform/FakeDesktop.h"
+#include "support/FakeDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +25,14 @@ struct RulerFixture {
     QString exePath() const { return dir.filePath(QStringLiteral("scalimo")); }
     QString iniPath() const { return dir.filePath(QStringLiteral("scalimo.ini")); }
     TfrmRuler& start() {
-        ruler = std::make_unique<TfrmRuler>(exePath());
+        ruler = std::make_unique<TfrmRuler>(*model, exePath());
         return *ruler;
     }
 
     QTemporaryDir dir;
     FakeDesktop fake;
+    std::unique_ptr<RulerModel> model = std::make_unique<RulerModel>();
     std::unique_ptr<TfrmRuler> ruler;
+    RulerMenu& m = model->menu;
+    RulerState& s = model->state;
 };

@@ -68,7 +68,7 @@ void TestDialogLayout::layout() {
     QFETCH(QList<QSize>, captions);
     QFETCH(bool, icon);
 
-    const TDialogLayout l = ComputeDialogLayout(text, captions, icon);
+    const DialogLayout l = ComputeDialogLayout(text, captions, icon);
 
     QTEST(l.Label, "label");
     QTEST(l.LabelStretched, "stretched");

@@ -5,7 +5,7 @@
 
 class TestDrawing : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void gradientIcon();
     void verticalGradientOddWidth();
     void embossRaisedWhite();
@@ -43,16 +43,19 @@ void TestDrawing::verticalGradientOddWidth() {
     // half = 2: columns 0 and 4 edge, 1 and 3 half way, 2 the centre.
     const TColor32 row[] = {0xFF000000, 0xFF323232, 0xFF646464, 0xFF323232, 0xFF000000};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) QCOMPARE(b.Pixel(x, y), row[x]);
+        for (int x = 0; x < 5; ++x)
+            QCOMPARE(b.Pixel(x, y), row[x]);
 }
 
 void TestDrawing::embossRaisedWhite() {
     TBitmap32 b(40, 20);
     b.Clear(0xFF808080);
     Emboss(b, 0, 0, 40, 20, 5, 0xFFFFFFFF, false);
-    for (int x = 0; x < 39; ++x) QCOMPARE(b.Pixel(x, 0), 0xFFFFFFFFu);
+    for (int x = 0; x < 39; ++x)
+        QCOMPARE(b.Pixel(x, 0), 0xFFFFFFFFu);
     QCOMPARE(b.Pixel(39, 0), 0xFF808080u); // top-right corner of the ring left alone
-    for (int x = 1; x < 40; ++x) QCOMPARE(b.Pixel(x, 19), 0xFF000000u);
+    for (int x = 1; x < 40; ++x)
+        QCOMPARE(b.Pixel(x, 19), 0xFF000000u);
     QCOMPARE(b.Pixel(0, 19), 0xFF808080u); // bottom-left corner left alone
     for (int y = 1; y < 19; ++y) {
         QCOMPARE(b.Pixel(0, y), 0xFFFFFFFFu);
@@ -134,13 +137,16 @@ void TestDrawing::linesLeaveOutTheirLastPointAndClip() {
     TBitmap32 b(10, 10);
     b.Clear(0);
     b.Line(2, 0, 2, 4, 0xFFFFFFFF); // rows 0..3
-    for (int y = 0; y < 10; ++y) QCOMPARE(b.Pixel(2, y), y < 4 ? 0xFFFFFFFFu : 0u);
+    for (int y = 0; y < 10; ++y)
+        QCOMPARE(b.Pixel(2, y), y < 4 ? 0xFFFFFFFFu : 0u);
     b.Clear(0);
     b.Line(9, 5, 5, 5, 0xFF00FF00); // leftward: 9..6
-    for (int x = 0; x < 10; ++x) QCOMPARE(b.Pixel(x, 5), (x >= 6) ? 0xFF00FF00u : 0u);
+    for (int x = 0; x < 10; ++x)
+        QCOMPARE(b.Pixel(x, 5), (x >= 6) ? 0xFF00FF00u : 0u);
     b.Clear(0);
     b.Line(-5, 1, 30, 1, 0xFF0000FF); // clipped on both sides
-    for (int x = 0; x < 10; ++x) QCOMPARE(b.Pixel(x, 1), 0xFF0000FFu);
+    for (int x = 0; x < 10; ++x)
+        QCOMPARE(b.Pixel(x, 1), 0xFF0000FFu);
     b.Line(3, -20, 3, 40, 0xFFFF0000);
     QCOMPARE(b.Pixel(3, 9), 0xFFFF0000u);
     b.Clear(0);
@@ -164,13 +170,15 @@ void TestDrawing::pixelsOutsideUseTheOuterColor() {
 void TestDrawing::rotateClockwise() {
     TBitmap32 b(3, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) b.SetPixel(x, y, TColor32(0xFF000000 | (y * 16 + x)));
+        for (int x = 0; x < 3; ++x)
+            b.SetPixel(x, y, TColor32(0xFF000000 | (y * 16 + x)));
     b.Rotate90();
     QCOMPARE(b.Width(), 2);
     QCOMPARE(b.Height(), 3);
     // (x, y) goes to (h - 1 - y, x).
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) QCOMPARE(b.Pixel(2 - 1 - y, x), TColor32(0xFF000000 | (y * 16 + x)));
+        for (int x = 0; x < 3; ++x)
+            QCOMPARE(b.Pixel(2 - 1 - y, x), TColor32(0xFF000000 | (y * 16 + x)));
 }
 
 void TestDrawing::textIsBlendedWithItsAlpha() {

@@ -1,24 +1,24 @@
 // Layout and pixels of the ruler picture.
-#include "platform/QtDesktop.h"
+#include "platform/Desktop.h"
 #include "render/CommonFunctions.h"
 #include "render/RulerPainter.h"
 
 #include <QtTest>
 
 namespace {
-TRulerPaintParams pixelsShown() {
-    TRulerPaintParams p;
+RulerPaintParams pixelsShown() {
+    RulerPaintParams p;
     p.ScaleShow = true;
     p.PixelsPerUnit = 1.0;
     return p;
 }
-const TColor32 Light = 0xFFFFFFFF;                    // first scheme's highlight
-const TColor32 Dark = DarkenColor(0xFF808080, 20);   // its shadow, darkened for ticks
+const TColor32 Light = 0xFFFFFFFF;                 // first scheme's highlight
+const TColor32 Dark = DarkenColor(0xFF808080, 20); // its shadow, darkened for ticks
 } // namespace
 
 class TestRulerPainter : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { registerFonts(); }
     void layoutOf1280Pixels();
     void tickPixelsOnTheTopEdge();
@@ -32,16 +32,16 @@ private slots:
 };
 
 void TestRulerPainter::layoutOf1280Pixels() {
-    const TScaleLayout l = ComputeScaleLayout(pixelsShown(), 1280, 60);
+    const ScaleLayout l = ComputeScaleLayout(pixelsShown(), 1280, 60);
     // Short ticks every 10 px for i = 0..124, medium every 50, long every 100.
     QCOMPARE(l.Ticks.size(), 125 + 25 + 13);
-    QCOMPARE(l.Ticks.first(), (TTick{0, 8}));
-    QCOMPARE(l.Ticks[124], (TTick{1240, 8}));
-    QCOMPARE(l.Ticks[125], (TTick{0, 12}));
-    QCOMPARE(l.Ticks.last(), (TTick{1200, 16}));
+    QCOMPARE(l.Ticks.first(), (Tick{0, 8}));
+    QCOMPARE(l.Ticks[124], (Tick{1240, 8}));
+    QCOMPARE(l.Ticks[125], (Tick{0, 12}));
+    QCOMPARE(l.Ticks.last(), (Tick{1200, 16}));
     QCOMPARE(l.Numbers.size(), 13);
-    QCOMPARE(l.Numbers[11], (TScaleNumber{"1100", 1100}));
-    QCOMPARE(l.Numbers[12], (TScaleNumber{"1200", 1200}));
+    QCOMPARE(l.Numbers[11], (ScaleNumber{"1100", 1100}));
+    QCOMPARE(l.Numbers[12], (ScaleNumber{"1200", 1200}));
 }
 
 void TestRulerPainter::tickPixelsOnTheTopEdge() {
@@ -65,40 +65,41 @@ void TestRulerPainter::tickPixelsOnTheTopEdge() {
 
 void TestRulerPainter::numbersStopBeforeTheLogo() {
     TBitmap32 b(1280, 60);
-    const TRulerPaintParams p = pixelsShown();
+    const RulerPaintParams p = pixelsShown();
     int drawn = 0;
     QString last;
-    for (const TScaleNumber& n : ComputeScaleLayout(p, 1280, 60).Numbers)
+    for (const ScaleNumber& n : ComputeScaleLayout(p, 1280, 60).Numbers)
         if (DrawNumber(b, p, n.Text, n.Position, NumberOffset)) ++drawn, last = n.Text;
     QCOMPARE(drawn, 12);
     QCOMPARE(last, QString("1100"));
     // Without the logo the limit moves 106 px further: 1200 fits.
-    TRulerPaintParams noLogo = p;
+    RulerPaintParams noLogo = p;
     noLogo.HideLogo = true;
     QVERIFY(DrawNumber(b, noLogo, "1200", 1200, NumberOffset));
 }
 
 void TestRulerPainter::noZeroOffset() {
-    TRulerPaintParams p = pixelsShown();
+    RulerPaintParams p = pixelsShown();
     p.NoOffset = true;
-    const TScaleLayout l = ComputeScaleLayout(p, 1280, 60);
+    const ScaleLayout l = ComputeScaleLayout(p, 1280, 60);
     // L = 1275: short ticks i = 1..127, first at 10 px; nothing at zero.
-    QCOMPARE(l.Ticks.first(), (TTick{10, 8}));
+    QCOMPARE(l.Ticks.first(), (Tick{10, 8}));
     QCOMPARE(l.Numbers.first().Text, QString("100"));
     TBitmap32 b(1280, 60);
     PaintRulerImage(b, p);
     QCOMPARE(b.Pixel(10, 0), Light);
     QCOMPARE(b.Pixel(9, 0), Dark);
-    TRulerPaintParams bare = p;
+    RulerPaintParams bare = p;
     bare.ScaleShow = false;
     TBitmap32 without(1280, 60);
     PaintRulerImage(without, bare);
-    for (int y = 0; y < 16; ++y) QCOMPARE(b.Pixel(0, y), without.Pixel(0, y)); // no tick at zero
+    for (int y = 0; y < 16; ++y)
+        QCOMPARE(b.Pixel(0, y), without.Pixel(0, y)); // no tick at zero
     QVERIFY(!DrawNumber(b, p, "0", 0, NumberOffset));
 }
 
 void TestRulerPainter::scaleOnTheBottomEdge() {
-    TRulerPaintParams p = pixelsShown();
+    RulerPaintParams p = pixelsShown();
     p.Up = false;
     p.Down = true;
     TBitmap32 b(1280, 60);
@@ -112,7 +113,7 @@ void TestRulerPainter::scaleOnTheBottomEdge() {
 }
 
 void TestRulerPainter::rotatedWithTheScaleOnTheRight() {
-    TRulerPaintParams p = pixelsShown();
+    RulerPaintParams p = pixelsShown();
     p.Rotated = true;
     TBitmap32 b(60, 1280);
     PaintRulerImage(b, p);
@@ -126,34 +127,37 @@ void TestRulerPainter::rotatedWithTheScaleOnTheRight() {
     // The number "100" is upright, its dark copy at x = W - 19 - 2·hw: compare
     // with the same picture drawn by hand at the expected corners.
     TBitmap32 expected(60, 1280);
-    TRulerPaintParams ticksOnly = p;
+    RulerPaintParams ticksOnly = p;
     ticksOnly.ScaleShow = false;
     PaintRulerImage(expected, ticksOnly);
-    for (const TTick& t : ComputeScaleLayout(p, 60, 1280).Ticks) DrawTickMark(expected, p, t.Position, t.Length);
+    for (const Tick& t : ComputeScaleLayout(p, 60, 1280).Ticks)
+        DrawTickMark(expected, p, t.Position, t.Length);
     expected.SetFont(RulerNumberFont());
-    for (const TScaleNumber& n : ComputeScaleLayout(p, 60, 1280).Numbers) {
+    for (const ScaleNumber& n : ComputeScaleLayout(p, 60, 1280).Numbers) {
         const int hw = expected.TextWidth(n.Text) / 2, hh = expected.TextHeight(n.Text) / 2;
         if (!(n.Position < 1280 - 20 - 106 - hh - 15)) continue;
-        expected.RenderText(60 - 19 - 2 * hw + 1, 20 + n.Position - hh + 1, n.Text, TextHighlightColor(Light));
+        expected.RenderText(60 - 19 - 2 * hw + 1, 20 + n.Position - hh + 1, n.Text,
+                            TextHighlightColor(Light));
         expected.RenderText(60 - 19 - 2 * hw, 20 + n.Position - hh, n.Text, TextShadowColor());
     }
     QVERIFY(b.Image() == expected.Image());
 }
 
 void TestRulerPainter::rotatedWithTheScaleOnTheLeft() {
-    TRulerPaintParams p = pixelsShown();
+    RulerPaintParams p = pixelsShown();
     p.Rotated = true;
     p.Right = false;
     p.Left = true;
     TBitmap32 b(60, 1280);
     PaintRulerImage(b, p);
-    for (int x = 0; x < 16; ++x) QCOMPARE(b.Pixel(x, 120), Light);
+    for (int x = 0; x < 16; ++x)
+        QCOMPARE(b.Pixel(x, 120), Light);
     QVERIFY(b.Pixel(16, 120) != Light);
     QVERIFY(b.Pixel(50, 120) != Light);
 }
 
 void TestRulerPainter::hiddenScaleShowsGradientFrameOnly() {
-    TRulerPaintParams p;
+    RulerPaintParams p;
     p.ScaleShow = false;
     TBitmap32 b(300, 60);
     PaintRulerImage(b, p);
@@ -171,11 +175,11 @@ void TestRulerPainter::logoPlacement() {
     QCOMPARE(LogoLocation(false, 1440, 60, 101, 38), QRectF(1440 - 121, 11, 101, 38));
     QCOMPARE(LogoLocation(true, 60, 810, 38, 101), QRectF(11, 810 - 121, 38, 101));
     TBitmap32 ruler(60, 810);
-    TBitmapLayer logo;
+    BitmapLayer logo;
     QImage pic(101, 38, QImage::Format_ARGB32);
     pic.fill(0u);
     pic.setPixel(0, 0, 0xFFFF0000); // top-left corner goes to the top-right when turned
-    TRulerPaintParams p;
+    RulerPaintParams p;
     p.Rotated = true;
     PaintRulerDrawing(ruler, logo, pic, p);
     QCOMPARE(logo.Bitmap.Width(), 38);

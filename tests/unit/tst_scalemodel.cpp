@@ -5,7 +5,7 @@
 
 class TestScaleModel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void scaleStep_data();
     void scaleStep();
     void stepSets_data();
@@ -75,7 +75,7 @@ void TestScaleModel::stepSets_data() {
 void TestScaleModel::stepSets() {
     QFETCH(double, ppu);
     QFETCH(bool, inches);
-    const TStepSet s = ChooseSteps(ppu, inches);
+    const StepSet s = ChooseSteps(ppu, inches);
     QTEST(s.NumberStep, "number");
     QTEST(s.LongStep, "longStep");
     QTEST(s.MediumStep, "medium");
@@ -88,20 +88,17 @@ void TestScaleModel::resParams_data() {
     QTest::addColumn<int>("resolution");
     QTest::addColumn<double>("ppu");
     QTest::addColumn<QString>("label");
-    QTest::newRow("pixels ignore the resolution") << int(TUnitChoice::Pixels) << int(TResolutionChoice::dpi600) << 1
-                                                  << 1.0 << "px";
-    QTest::newRow("cm 72") << int(TUnitChoice::CM) << int(TResolutionChoice::dpi72) << 72 << 72 / 2.54 << "cm";
-    QTest::newRow("in 200") << int(TUnitChoice::IN) << int(TResolutionChoice::dpi200) << 200 << 200.0 << "in";
+    QTest::newRow("pixels ignore the resolution") << int(UnitChoice::Pixels) << 600 << 1 << 1.0 << "px";
+    QTest::newRow("cm 72") << int(UnitChoice::CM) << 72 << 72 << 72 / 2.54 << "cm";
+    QTest::newRow("in 200") << int(UnitChoice::IN) << 200 << 200 << 200.0 << "in";
     QTest::newRow("custom unit at custom 150 dpi")
-        << int(TUnitChoice::Custom) << int(TResolutionChoice::Custom) << 150
-        << 150 / 0.0254 * 1000 / 1 * 1 / 100000 << "km";
+        << int(UnitChoice::Custom) << CustomDpi << 150 << 150 / 0.0254 * 1000 / 1 * 1 / 100000 << "km";
 }
 
 void TestScaleModel::resParams() {
     QFETCH(int, unit);
     QFETCH(int, res);
-    const TResParams p = ComputeResParams(TUnitChoice(unit), TResolutionChoice(res), 150, TScaleUnit{}, "px", "cm",
-                                          "in");
+    const ResParams p = ComputeResParams(UnitChoice(unit), res, 150, TScaleUnit{}, "px", "cm", "in");
     QTEST(p.Resolution, "resolution");
     QTEST(p.PixelsPerUnit, "ppu");
     QTEST(p.UnitLabel, "label");
@@ -124,12 +121,11 @@ void TestScaleModel::badCustomValuesNeverReachTheDivision() {
     TScaleUnit u;
     u.UTMDenominator = utmDen;
     u.MagDenominator = magDen;
-    const TResParams p =
-        ComputeResParams(TUnitChoice::Custom, TResolutionChoice::Custom, customDpi, u, "px", "cm", "in");
+    const ResParams p = ComputeResParams(UnitChoice::Custom, CustomDpi, customDpi, u, "px", "cm", "in");
     QTEST(p.Resolution, "resolution");
     QVERIFY(std::isfinite(p.PixelsPerUnit));
     QVERIFY(p.PixelsPerUnit > 0);
-    const TStepSet s = ChooseSteps(p.PixelsPerUnit, false);
+    const StepSet s = ChooseSteps(p.PixelsPerUnit, false);
     QVERIFY(s.NumberStep > 0 && std::isfinite(s.NumberStep));
 }
 

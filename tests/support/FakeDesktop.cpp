@@ -1,4 +1,4 @@
-#include "platform/FakeDesktop.h"
+#include "support/FakeDesktop.h"
 
 #include <QWidget>
 

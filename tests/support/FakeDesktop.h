@@ -8,7 +8,7 @@
 // Scripted desktop for tests: monitors, pointer and screen pixels are plain
 // fields; every call that would reach the shell is recorded.
 class FakeDesktop : public Desktop {
-public:
+  public:
     FakeDesktop() { setDesktop(this); }
     ~FakeDesktop() override { setDesktop(nullptr); }
 

@@ -1,4 +1,4 @@
-#include "platform/QtDesktop.h"
+#include "platform/x11/QtDesktop.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -13,12 +13,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-QtDesktop& qtDesktop() {
-    static QtDesktop d;
-    return d;
-}
-Desktop* g_desktop = nullptr;
 
 QScreen* screenAt(QPoint p) {
     for (QScreen* s : QGuiApplication::screens())
@@ -42,12 +36,15 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
 
 } // namespace
 
-Desktop& desktop() { return g_desktop ? *g_desktop : qtDesktop(); }
-void setDesktop(Desktop* d) { g_desktop = d; }
+Desktop& systemDesktop() {
+    static QtDesktop d;
+    return d;
+}
 
 QVector<QRect> QtDesktop::monitors() const {
     QVector<QRect> result;
-    for (QScreen* s : QGuiApplication::screens()) result.push_back(s->geometry());
+    for (QScreen* s : QGuiApplication::screens())
+        result.push_back(s->geometry());
     return result;
 }
 
@@ -75,6 +72,9 @@ bool QtDesktop::raiseTopmost(QWidget* w) {
     if (!w || !w->isVisible()) return false;
     // XRaiseWindow: restacks without moving, sizing or giving the focus.
     w->raise();
+    // Qt buffers the request; a window raised while the program then waits
+    // (a modal dialog) would stay below until the next flush.
+    if (xcb_connection_t* c = xcbConnection()) xcb_flush(c);
     return true;
 }
 
@@ -110,8 +110,9 @@ bool QtDesktop::hideFromTaskbar(QWidget* w) {
     return true;
 }
 
-bool QtDesktop::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
-
+bool QtDesktop::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 void preparePlatformEnvironment() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
@@ -160,9 +161,12 @@ bool installTerminationHandler(void (*handler)()) {
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &sa, nullptr);
     return true;
 }
 #else
-bool installTerminationHandler(void (*)()) { return false; }
+bool installTerminationHandler(void (*)()) {
+    return false;
+}
 #endif

@@ -2,8 +2,9 @@
 
 #include "platform/Desktop.h"
 
+// The desktop on X11, through Qt and xcb.
 class QtDesktop : public Desktop {
-public:
+  public:
     QVector<QRect> monitors() const override;
     std::optional<QPoint> cursorPos() const override;
     std::optional<quint32> pixelColor(QPoint p) const override;
@@ -12,11 +13,3 @@ public:
     bool hideFromTaskbar(QWidget* w) override;
     bool openUrl(const QUrl& url) override;
 };
-
-// Process set-up that must happen before QApplication exists: X11 through
-// xcb (Wayland forbids placing windows and reading the pointer) and one
-// widget pixel per screen pixel.
-void preparePlatformEnvironment();
-
-// Registers the Tahoma fonts when the system has them.
-void registerFonts();

@@ -1,4 +1,4 @@
-#include "app/MenuIcons.h"
+#include "model/MenuIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,7 +18,8 @@ QIcon transparencyIcon(int percent, bool custom) {
     QPainter p(&pm);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            p.fillRect(1 + x * 3 + (x > 0), 1 + y * 3 + (y > 0), 3, 3, (x + y) % 2 ? Qt::white : Qt::lightGray);
+            p.fillRect(1 + x * 3 + (x > 0), 1 + y * 3 + (y > 0), 3, 3,
+                       (x + y) % 2 ? Qt::white : Qt::lightGray);
     QColor c(30, 90, 200);
     c.setAlpha(255 - percent * 255 / 100);
     p.fillRect(2, 2, 12, 12, c);
@@ -61,7 +62,8 @@ QIcon magnifier() {
 QList<QIcon> CreateMenuIcons() {
     QList<QIcon> icons;
     const int levels[] = {0, 5, 10, 15, 20, 30, 40, 50};
-    for (int l : levels) icons << transparencyIcon(l, false);
+    for (int l : levels)
+        icons << transparencyIcon(l, false);
     icons << transparencyIcon(60, true);
     icons << englishFlag();
     icons << QIcon(blank()) << QIcon(blank()) << QIcon(blank());

@@ -1,0 +1,57 @@
+// The current colour pair, the menu's colour pictures and the window's
+// transparency.
+#include "app/RulerUnit.h"
+#include "render/CommonFunctions.h"
+
+#include <QPixmap>
+
+void TfrmRuler::SetColor() {
+    m_model.SetColor();
+}
+
+void TfrmRuler::SetTransparency() {
+    m_alpha = m_model.TransparencyAlpha();
+    setWindowOpacity(m_alpha / 255.0);
+}
+
+namespace {
+QIcon schemeIcon(TColor32 highlight, TColor32 shadow) {
+    TBitmap32 icon(16, 16);
+    GradientFill(icon, shadow, highlight, false);
+    return QIcon(QPixmap::fromImage(Bitmap32ToBitmap(icon)));
+}
+} // namespace
+
+void TfrmRuler::GenerateColorIcons() {
+    for (int i = 0; i < m_menu.ColorItems.size(); ++i) {
+        const TColorScheme& s = m_state.ColorSchemes[size_t(i)];
+        m_menu.ColorItems[i]->Bitmap = schemeIcon(s.Highlight, s.Shadow);
+    }
+}
+
+void TfrmRuler::GenerateMainColorIcon() {
+    m_menu.menuColorSubmenu->Bitmap = schemeIcon(m_state.CurrentHighlight, m_state.CurrentShadow);
+}
+
+void TfrmRuler::AnyColorMenuClick(MenuItem* sender) {
+    m_menu.SelectColor(int(m_menu.ColorItems.indexOf(sender)));
+    SetColor();
+    GenerateMainColorIcon();
+    PaintRuler();
+    SetWinOrders();
+}
+
+void TfrmRuler::AnyTransparencyClick(MenuItem* sender) {
+    sender->SetChecked(true);
+    SetTransparency();
+}
+
+void TfrmRuler::MenuEmbossedClick(MenuItem*) {
+    PaintRuler();
+    SetWinOrders();
+}
+
+void TfrmRuler::menuHideLogoClick(MenuItem*) {
+    m_menu.menuHideLogo->SetChecked(!m_menu.menuHideLogo->Checked());
+    PaintRuler();
+}

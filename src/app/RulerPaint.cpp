@@ -1,0 +1,95 @@
+// Painting of the ruler window and the scale handlers of its menu.
+#include "app/RulerUnit.h"
+#include "platform/Desktop.h"
+
+RulerPaintParams TfrmRuler::PaintParams() const {
+    const RulerMenu& m = m_menu;
+    RulerPaintParams p;
+    p.Rotated = m.menuRotate->Checked();
+    p.ScaleShow = m.menuScaleShow->Checked();
+    p.Inches = m.menuIN->Checked();
+    p.Up = m.menuUp->Checked();
+    p.Down = m.menuDown->Checked();
+    p.Right = m.menuRight->Checked();
+    p.Left = m.menuLeft->Checked();
+    p.NoOffset = m.menuNoOffset->Checked();
+    p.HideLogo = m.menuHideLogo->Checked();
+    p.Embossed = m.MenuEmbossed->Checked();
+    p.PixelsPerUnit = m_state.PixelsPerUnit;
+    p.Highlight = m_state.CurrentHighlight;
+    p.Shadow = m_state.CurrentShadow;
+    p.LogoWidth = LogoImage.width();
+    return p;
+}
+
+void TfrmRuler::PaintRuler() {
+    if (m_shutDown) return; // the layers are gone
+    PaintRulerDrawing(RulerImage->Bitmap, *LogoLayer, LogoImage, PaintParams());
+    RulerImage->update();
+
+    // The taskbar state must be on the window before it is mapped; a window
+    // that is already showing keeps it.
+    if (!m_state.TrayIconVisible && !isVisible()) {
+        desktop().hideFromTaskbar(this);
+        show();
+    }
+    m_state.LastInfoText = QStringLiteral("Refresh, please. :)");
+}
+
+void TfrmRuler::SetResParams() {
+    m_model.SetResParams();
+}
+
+void TfrmRuler::menuPixelsClick(MenuItem*) {
+    m_menu.menuPixels->SetChecked(true);
+    m_menu.menuResolution->Enabled = false;
+    SetResParams();
+    PaintRuler();
+    SetWinOrders();
+}
+
+void TfrmRuler::menuUnitClick(MenuItem* item) {
+    item->SetChecked(true);
+    m_menu.menuResolution->Enabled = true;
+    SetResParams();
+    SetLanguage();
+    PaintRuler();
+    SetWinOrders();
+}
+
+void TfrmRuler::menuAnyResolutionClick(MenuItem* item) {
+    item->SetChecked(true);
+    SetResParams();
+    PaintRuler();
+    SetWinOrders();
+}
+
+void TfrmRuler::menuScaleShowClick(MenuItem*) {
+    m_menu.menuScaleShow->SetChecked(!m_menu.menuScaleShow->Checked());
+    PaintRuler();
+    SetWinOrders();
+}
+
+// The scale's side: each pair is kept exclusive by its handlers.
+void TfrmRuler::CheckScaleSide(const PairGroup& pair, bool first) {
+    pair.Check(first);
+    PaintRuler();
+}
+
+void TfrmRuler::menuUpClick(MenuItem*) {
+    CheckScaleSide(m_menu.ScaleUpDown, true);
+}
+void TfrmRuler::menuDownClick(MenuItem*) {
+    CheckScaleSide(m_menu.ScaleUpDown, false);
+}
+void TfrmRuler::menuRightClick(MenuItem*) {
+    CheckScaleSide(m_menu.ScaleRightLeft, true);
+}
+void TfrmRuler::menuLeftClick(MenuItem*) {
+    CheckScaleSide(m_menu.ScaleRightLeft, false);
+}
+
+void TfrmRuler::menuNoOffsetClick(MenuItem*) {
+    m_menu.menuNoOffset->SetChecked(!m_menu.menuNoOffset->Checked());
+    PaintRuler();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+// What the other windows and dialogs may ask of the ruler window. They get
+// it by reference, together with the RulerModel, and never see the window's
+// class.
+class RulerHost {
+  public:
+    virtual ~RulerHost() = default;
+
+    // The ruler window's rectangle on the screen (its frame).
+    virtual QRect RulerRect() const = 0;
+    // Redraws the ruler picture from the model.
+    virtual void PaintRuler() = 0;
+    // Puts the ruler and the shown tool windows back on top.
+    virtual void SetWinOrders() = 0;
+    // Opens the ruler's popup menu at a screen point.
+    virtual void PopupRightMenu(QPoint globalPos) = 0;
+};

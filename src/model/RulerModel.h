@@ -1,0 +1,79 @@
+#pragma once
+
+#include "model/MonitorTable.h"
+#include "model/RulerMenu.h"
+#include "render/ColorSchemes.h"
+#include "render/ScaleModel.h"
+
+#include <QString>
+#include <QVector>
+
+// The values of the custom settings: the custom unit and the custom
+// resolution, size and transparency.
+struct CustomValues {
+    TScaleUnit CustomUnit;
+    int CustomResolution = ScaleLimits::DefaultCustomResolution;
+    int CustomSize = 640;
+    bool CustomSizeInPixels = true;
+    int CustomTransparency = 60;
+};
+
+// The program-wide state that is not a menu item. Every window reads it
+// through the RulerModel it is given.
+struct RulerState {
+    static constexpr int RulerThickness = 60;
+
+    // Drag and stick state of the ruler window.
+    bool Dragging = false;
+    int DragX = 0, DragY = 0;
+    bool LogoClicked = false;
+    bool Resized = false;
+    int StickOffset = 50;
+    bool FirstRun = true; // the stick-to-mouse notice is still to be shown
+
+    CustomValues Custom;
+
+    TColorSchemes ColorSchemes = DefaultColorSchemes();
+    TColor32 CurrentHighlight = 0xFFFFFFFF;
+    TColor32 CurrentShadow = 0xFF808080;
+
+    MonitorTable Monitors;
+
+    // Scale parameters worked out by SetResParams.
+    int Resolution = 1;
+    double PixelsPerUnit = 1.0;
+    QString UnitLabel;
+
+    QString LastInfoText;
+    bool TrayIconVisible = false; // minimised to the tray
+    bool StoredMinimized = false; // "Minimized" as read; the tray is not built yet
+};
+
+// The menu tree and the state together: what the ruler window, the tool
+// windows and the dialogs share. It knows no window.
+class RulerModel {
+  public:
+    RulerModel() = default;
+    RulerModel(const RulerModel&) = delete;
+    RulerModel& operator=(const RulerModel&) = delete;
+
+    RulerMenu menu;
+    RulerState state;
+
+    // Scale parameters from the checked unit and resolution.
+    void SetResParams();
+    // CurrentHighlight and CurrentShadow from the colour scheme in use.
+    void SetColor();
+    // The window alpha of the checked transparency (see ApplyTransparencyChoice).
+    int TransparencyAlpha();
+
+    // Monitor items shown and enabled for the monitors in use, only when
+    // there are two or more; the double-click action "next monitor" needs two.
+    void ShowMonitorMenuItems();
+    // Checks the monitor's item (a number that names no monitor in use
+    // selects 1) and copies its row into ActiveMonitorArea.
+    void SelectActiveMonitor(int number);
+
+    // Every caption in the current language (ApplyCaptions).
+    void ApplyCaptions();
+};

@@ -184,6 +184,17 @@ std::optional<double> ParseFloat(const QByteArray& t) {
     return v;
 }
 
+// Writes all of bytes. A short write is tried again with the rest, so that a
+// failure (a full disk, the file size limit) ends in an error with its reason.
+bool WriteAll(QFileDevice& file, QByteArrayView bytes) {
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0) return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
 } // namespace
 
 // A wanted section or key name, prepared for matching many lines.
@@ -396,9 +407,15 @@ bool IniFile::Save(QString* error) {
     if (m_fileName.isEmpty()) return fail(QStringLiteral("The settings have no file name"));
     if (!m_loadError.isEmpty()) return fail(m_loadError);
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(m_head) != m_head.size() || file.write(m_tail) != m_tail.size()) {
-        const QString why = file.errorString();
+    // Unbuffered, so that each write reaches the temporary file here and its
+    // failure is seen: commit() flushes a buffer without checking that, and
+    // would rename a cut-off file over the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.errorString());
+    const qint64 size = qint64(m_head.size()) + m_tail.size();
+    if (!WriteAll(file, m_head) || !WriteAll(file, m_tail) || file.size() != size) {
+        const QString why = file.error() != QFileDevice::NoError
+                                ? file.errorString()
+                                : QStringLiteral("Not all of %1 could be written").arg(m_fileName);
         file.cancelWriting();
         return fail(why);
     }

@@ -62,9 +62,10 @@ class IniFile {
     QByteArray ToBytes() const { return m_head + m_tail; }
 
     // Writes the document to a temporary file in the same folder and renames
-    // it over the file. On failure the old file is untouched, *error (if
-    // given) says why and false is returned. A file that existed but could
-    // not be loaded is never replaced.
+    // it over the file, once every byte of it has been written. On failure
+    // the old file is untouched, *error (if given) says why and false is
+    // returned. A file that existed but could not be loaded is never
+    // replaced.
     bool Save(QString* error = nullptr);
 
   private:

@@ -492,14 +492,20 @@ class TestIniFile : public QObject {
 
     void saveFailureKeepsOldFile_data() {
         QTest::addColumn<QString>("how");
-        QTest::newRow("target is a folder") << "folder";
-        QTest::newRow("folder does not exist") << "missing";
-        QTest::newRow("write fails midway") << "size limit";
-        QTest::newRow("read-only folder") << "read-only";
-        QTest::newRow("old file unreadable") << "unreadable";
+        QTest::addColumn<int>("valueSize"); // of the value written before the save
+        QTest::addColumn<int>("sizeLimit"); // RLIMIT_FSIZE during the save for "size limit"
+        QTest::newRow("target is a folder") << "folder" << 100000 << 0;
+        QTest::newRow("folder does not exist") << "missing" << 100000 << 0;
+        QTest::newRow("write fails midway") << "size limit" << 100000 << 16384;
+        // Small enough to sit in a write buffer until the file is closed.
+        QTest::newRow("write fails at the end") << "size limit" << 1000 << 100;
+        QTest::newRow("read-only folder") << "read-only" << 100000 << 0;
+        QTest::newRow("old file unreadable") << "unreadable" << 100000 << 0;
     }
     void saveFailureKeepsOldFile() {
         QFETCH(QString, how);
+        QFETCH(int, valueSize);
+        QFETCH(int, sizeLimit);
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("scalimo.ini"));
         const QByteArray old("; keep me\n[A]\nk=1\n");
@@ -520,15 +526,14 @@ class TestIniFile : public QObject {
         }
 
         IniFile ini(path);
-        // Enough to pass the file size limit of the "size limit" case.
-        ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QString(100000, QLatin1Char('x')));
+        ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QString(valueSize, QLatin1Char('x')));
         QString error;
         bool saved = true;
         if (how == QLatin1String("size limit")) {
             rlimit previous{};
             QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
             rlimit small = previous;
-            small.rlim_cur = 16384;
+            small.rlim_cur = sizeLimit;
             const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
             QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
             saved = ini.Save(&error);

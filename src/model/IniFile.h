@@ -27,7 +27,10 @@ class IniFile {
     // A file larger than this is not read, and Save refuses to replace it.
     static constexpr qsizetype MaxFileSize = 256 * 1024 * 1024;
 
-    // Loads the file once; a missing file is an empty document.
+    // Loads the file once. A missing file is an empty document, and so is
+    // anything that is not a regular file (a FIFO, a device, a socket, a
+    // folder, also at the end of symbolic links): such a thing is not read,
+    // and loading it never waits on it.
     explicit IniFile(const QString& fileName);
     // A document without a file (Save fails), parsed from bytes.
     static IniFile FromBytes(QByteArray bytes, qsizetype parseLimit = DefaultParseLimit);
@@ -62,10 +65,13 @@ class IniFile {
     QByteArray ToBytes() const { return m_head + m_tail; }
 
     // Writes the document to a temporary file in the same folder and renames
-    // it over the file, once every byte of it has been written. On failure
-    // the old file is untouched, *error (if given) says why and false is
-    // returned. A file that existed but could not be loaded is never
-    // replaced.
+    // it over the file, once every byte of it has been written. Through
+    // symbolic links the file they lead to is written, with the temporary
+    // file beside it, and the links stay. Only a regular file is replaced:
+    // anything else there (a FIFO, a device, a socket, a folder) makes the
+    // save fail without touching it. On failure the old file is untouched,
+    // *error (if given) says why and false is returned. A file that existed
+    // but could not be loaded is never replaced.
     bool Save(QString* error = nullptr);
 
   private:

@@ -9,7 +9,15 @@
 
 #include <climits>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +31,51 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+// Everything in a folder, hidden files, FIFOs, sockets and dangling links included.
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The type bits of what the path itself names (a link is a link); 0 when nothing.
+mode_t FileType(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// Waits in a thread for a reader of a FIFO and gives it "[A]\nk=1\n": code
+// that opens the FIFO for reading reads that key instead of blocking the test
+// for good. When nothing opened the FIFO, the destructor does, to let the
+// thread finish.
+class FifoWriter {
+  public:
+    explicit FifoWriter(const QString& path) : m_path(QFile::encodeName(path)), m_thread([this] { Run(); }) {}
+    ~FifoWriter() {
+        const int reader = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        m_thread.join();
+        if (reader >= 0) ::close(reader);
+    }
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+
+  private:
+    void Run() {
+        // A reader that opened and left makes the write fail with EPIPE
+        // instead of ending the process.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        const int fd = ::open(m_path.constData(), O_WRONLY);
+        if (fd < 0) return;
+        const char text[] = "[A]\nk=1\n";
+        [[maybe_unused]] const ssize_t written = ::write(fd, text, sizeof text - 1);
+        ::close(fd);
+    }
+
+    const QByteArray m_path;
+    std::thread m_thread;
+};
 
 // A literal with its NUL bytes.
 template <size_t N> QByteArray Bytes(const char (&text)[N]) {
@@ -488,6 +541,110 @@ class TestIniFile : public QObject {
         QCOMPARE(ReadAll(path), QByteArray("[A]\nk=22\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("scalimo.ini")});
+    }
+
+    // Only a regular file is read or replaced. Anything else reads as no file,
+    // and saving over it fails and leaves it as it is. Opening a FIFO would
+    // block until its other end is opened; the test opens that other end
+    // itself, so that such a fault shows as a failure and not as a hang.
+    void nonRegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("link"); // the settings file is a link to it
+        QTest::newRow("FIFO") << "FIFO" << false;
+        QTest::newRow("link to a FIFO") << "FIFO" << true;
+        QTest::newRow("socket") << "socket" << false;
+        QTest::newRow("folder") << "folder" << false;
+    }
+    void nonRegularFile() {
+        QFETCH(QString, kind);
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scalimo.ini"));
+        const QString target = link ? dir.filePath(QStringLiteral("target")) : path;
+        const QByteArray encoded = QFile::encodeName(target);
+        if (kind == QLatin1String("FIFO")) {
+            QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+        } else if (kind == QLatin1String("socket")) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(encoded.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, encoded.constData(), encoded.size());
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(s >= 0);
+            const int bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            ::close(s);
+            QCOMPARE(bound, 0);
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("scalimo.ini")));
+        }
+        if (link) QVERIFY(QFile::link(target, path));
+        const mode_t type = FileType(target);
+        const QStringList entries = Entries(dir.path());
+        const bool fifo = kind == QLatin1String("FIFO");
+
+        std::optional<FifoWriter> writer;
+        if (fifo) writer.emplace(target);
+        IniFile ini(path);
+        writer.reset();
+        QCOMPARE(ini.ToBytes(), QByteArray());
+
+        ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2);
+        // A reader, so that opening the FIFO for writing does not block.
+        const int reader = fifo ? ::open(encoded.constData(), O_RDONLY | O_NONBLOCK) : -1;
+        QString error;
+        const bool saved = ini.Save(&error);
+        if (reader >= 0) ::close(reader);
+        QVERIFY(!saved);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(FileType(target), type);
+        if (link) QCOMPARE(FileType(path), mode_t(S_IFLNK));
+        QCOMPARE(Entries(dir.path()), entries);
+    }
+
+    // Saving through a symbolic link writes the file at its end, with the
+    // temporary file beside that file; the link stays as it is.
+    void saveThroughSymlink_data() {
+        QTest::addColumn<bool>("chain");        // a link to a link to the file
+        QTest::addColumn<bool>("targetExists"); // else the save creates it
+        QTest::newRow("link to a file") << false << true;
+        QTest::newRow("link to a link to a file") << true << true;
+        QTest::newRow("dangling link") << false << false;
+    }
+    void saveThroughSymlink() {
+        QFETCH(bool, chain);
+        QFETCH(bool, targetExists);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("links")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("files")));
+        const QString links = dir.filePath(QStringLiteral("links"));
+        const QString path = links + QStringLiteral("/scalimo.ini");
+        const QString target = dir.filePath(QStringLiteral("files/real.ini"));
+        if (targetExists) QVERIFY(WriteFile(target, "; keep me\n[A]\nk=1\n"));
+        if (chain) {
+            QVERIFY(QFile::link(target, links + QStringLiteral("/middle.ini")));
+            QVERIFY(QFile::link(links + QStringLiteral("/middle.ini"), path));
+        } else {
+            QVERIFY(QFile::link(target, path));
+        }
+        const QStringList linkEntries = Entries(links);
+
+        IniFile ini(path);
+        QCOMPARE(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), targetExists ? 1 : 0);
+        ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2);
+        // Without write permission on the links' folder a temporary file can
+        // only go beside the target (root writes regardless).
+        QVERIFY(QFile::setPermissions(links, QFile::ReadOwner | QFile::ExeOwner));
+        QString error;
+        const bool saved = ini.Save(&error);
+        QVERIFY(QFile::setPermissions(links, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY2(saved, qPrintable(error));
+
+        QCOMPARE(ReadAll(target),
+                 targetExists ? QByteArray("; keep me\n[A]\nk=2\n") : QByteArray("[A]\nk=2\n"));
+        QCOMPARE(Entries(links), linkEntries);
+        QCOMPARE(FileType(path), mode_t(S_IFLNK));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), chain ? links + QStringLiteral("/middle.ini") : target);
+        QCOMPARE(Entries(dir.filePath(QStringLiteral("files"))), QStringList{QStringLiteral("real.ini")});
     }
 
     void saveFailureKeepsOldFile_data() {

@@ -6,7 +6,7 @@ SCALIMO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libxcb1-dev libgl-dev libbenchmark-dev
   fonts-wine fonts-dejavu-core
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 scalimo_install_missing() {

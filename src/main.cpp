@@ -57,10 +57,8 @@ int main(int argc, char* argv[]) {
 
     // A commit request may be cancelled and the program go on: only write the
     // settings. The teardown runs once, when the program really ends.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &ruler, [&](QSessionManager&) {
-        if (const auto failed = ruler.WriteSettings())
-            std::fprintf(stderr, "%s: %s\n", qPrintable(failed->Message()), qPrintable(failed->reason));
-    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &ruler,
+                     [&](QSessionManager&) { ruler.CommitData(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &ruler,
                      [&] { ruler.FormDestroy(TfrmRuler::ExitReport::StandardError); });
     const int rc = app.exec();

@@ -115,6 +115,11 @@ std::optional<SettingsSaveError> TfrmRuler::WriteSettings() {
     return SaveSettingsFile(m_model, SettingsFileName());
 }
 
+void TfrmRuler::CommitData() {
+    if (const auto failed = WriteSettings())
+        qWarning("%s: %s", qPrintable(failed->Message()), qPrintable(failed->reason));
+}
+
 void TfrmRuler::FormDestroy(ExitReport report) {
     if (m_shutDown) return;
     m_shutDown = true;

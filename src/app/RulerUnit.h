@@ -56,6 +56,10 @@ class TfrmRuler : public QWidget, public RulerHost {
     bool SettingsFileExisted() const { return m_settingsExisted; }
     // Writes the settings file now; nothing is shown.
     std::optional<SettingsSaveError> WriteSettings();
+    // The session asks to save before it may end; the end may still be
+    // cancelled, so only the settings are written (a failure goes to
+    // standard error: nobody may be there to answer).
+    void CommitData();
 
     // How a failure to write the settings at exit reaches the user: a message
     // dialog when someone is there to answer it, standard error when the end

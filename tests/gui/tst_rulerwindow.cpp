@@ -14,6 +14,7 @@ class TestRulerWindow : public QObject {
     void windowKind();
     void imageAndLayers();
     void shutdownRunsOnce();
+    void sessionCommitOnlyWritesTheSettings();
     void scaleCommandsRepaint();
 };
 
@@ -92,6 +93,23 @@ void TestRulerWindow::shutdownRunsOnce() {
     QCOMPARE(ruler.RulerImage->LayerCount(), 0);
     ruler.FormDestroy(); // a second request (SIGTERM after close) is harmless
     QVERIFY(ruler.ShutDownDone());
+}
+
+// A commit request of the session may be followed by a cancelled logout: the
+// program must go on working with every layer in place.
+void TestRulerWindow::sessionCommitOnlyWritesTheSettings() {
+    RulerFixture f(false);
+    TfrmRuler& ruler = f.start();
+    ruler.HintTimer.start();
+    ruler.CommitData();
+    QVERIFY(QFileInfo(f.iniPath()).size() > 0);
+    QVERIFY(!ruler.ShutDownDone());
+    QVERIFY(ruler.HintTimer.isActive());
+    QCOMPARE(ruler.RulerImage->LayerCount(), 2);
+    const QImage before = ruler.RulerImage->Composed();
+    QVERIFY(DispatchShortCut(f.m.RightMenu, QKeySequence(Qt::CTRL | Qt::Key_F3)));
+    QCOMPARE(f.m.CurrentColorIndex(), 2);
+    QVERIFY(ruler.RulerImage->Composed() != before);
 }
 
 void TestRulerWindow::scaleCommandsRepaint() {

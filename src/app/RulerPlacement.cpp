@@ -1,7 +1,77 @@
-// Placement of the ruler window on the active monitor.
+// Placement and movement of the ruler window: the placement rules, the mouse
+// drag, the cursor keys, centring and the logo click.
 #include "app/RulerUnit.h"
+#include "model/Placement.h"
+#include "model/WebSites.h"
+#include "platform/Desktop.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QUrl>
+
+void TfrmRuler::RepositionRuler(int NewLeft, int NewTop) {
+    const RulerMenu& m = m_menu;
+    const PlacementOptions o{m.menuBoundToScreen->Checked(), m.menuStickToMouse->Checked(),
+                             m.menuRotate->Checked(), m.menuAxisLocked->Checked()};
+    const QPoint p =
+        RepositionRulerPos(QPoint(NewLeft, NewTop), pos(), size(), m_state.Monitors.ActiveMonitorArea, o);
+    if (p != pos()) move(p);
+}
 
 void TfrmRuler::SetCenter() {
     repaint();
     move(CenteredPos(m_state.Monitors.ActiveMonitorArea, size()));
+}
+
+void TfrmRuler::menuBoundToScreenClick(MenuItem*) {
+    RepositionRuler(x(), y());
+}
+
+void TfrmRuler::RulerImageMouseDown(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (LogoLayer && RulerImage->LayerAt(at) == LogoLayer && !m_menu.menuHideLogo->Checked())
+        m_state.LogoClicked = true;
+    m_state.Dragging = true;
+    m_state.DragX = at.x();
+    m_state.DragY = at.y();
+    SetWinOrders();
+}
+
+void TfrmRuler::RulerImageMouseMove(QMouseEvent*) {
+    m_state.LogoClicked = false;
+    if (m_state.Resized) {
+        // The ruler changed size or turned since the grab: the grabbed point
+        // means nothing any more.
+        m_state.Dragging = false;
+        m_state.DragX = m_state.DragY = 0;
+        m_state.Resized = false;
+        return;
+    }
+    if (!m_state.Dragging) return;
+    const std::optional<QPoint> p = desktop().cursorPos();
+    if (!p) return;
+    RepositionRuler(p->x() - m_state.DragX, p->y() - m_state.DragY);
+}
+
+void TfrmRuler::RulerImageMouseUp(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && RulerImage->rect().contains(e->position().toPoint()))
+        RulerImageClick();
+    m_state.Dragging = false;
+    m_state.DragX = m_state.DragY = 0;
+    if (e->button() == Qt::RightButton) PopupRightMenu(e->globalPosition().toPoint());
+}
+
+void TfrmRuler::RulerImageClick() {
+    if (m_state.LogoClicked) {
+        m_state.LogoClicked = false;
+        desktop().openUrl(QUrl(ProductSite + QStringLiteral("/")));
+    }
+    // A sticking ruler jumps to the other side of the pointer.
+    if (m_menu.menuStickToMouse->Checked()) m_state.StickOffset = -m_state.StickOffset;
+}
+
+void TfrmRuler::FormKeyDown(QKeyEvent* e) {
+    if (m_state.Dragging || m_menu.menuStickToMouse->Checked()) return;
+    const QPoint step = CursorKeyStep(e->key(), e->modifiers());
+    RepositionRuler(x() + step.x(), y() + step.y());
 }

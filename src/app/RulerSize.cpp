@@ -15,3 +15,30 @@ void TfrmRuler::SetSize() {
         InfoLayer->Location = QRectF(0, 0, r.width(), r.height());
     }
 }
+
+// The four size items: full size locks the axis, the others free it.
+void TfrmRuler::AnySizeClick(MenuItem* sender) {
+    m_menu.menuAxisLocked->SetChecked(sender == m_menu.menuFullSize);
+    sender->SetChecked(true);
+    hide();
+    SetSize();
+    PaintRuler();
+    SetWinOrders();
+}
+
+void TfrmRuler::menuRotateClick(MenuItem*) {
+    RulerMenu& m = m_menu;
+    m_state.Resized = true;
+    m.menuRotate->SetChecked(!m.menuRotate->Checked());
+    const bool rotated = m.menuRotate->Checked();
+    m.menuUp->Enabled = m.menuDown->Enabled = !rotated;
+    m.menuRight->Enabled = m.menuLeft->Enabled = rotated;
+    hide();
+    SetSize();
+    SetColor();
+    SetCenter();
+    PaintRuler();
+    RepositionRuler(x(), y());
+    SetWinOrders();
+    SetLanguage();
+}

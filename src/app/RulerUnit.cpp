@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
 
 TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), m_model(model),
@@ -26,6 +28,7 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     RulerImage->move(0, 0);
     RulerImage->setContextMenuPolicy(Qt::NoContextMenu);
     connect(RulerImage, &Image32::MouseDown, this, &TfrmRuler::RulerImageMouseDown);
+    connect(RulerImage, &Image32::MouseMove, this, &TfrmRuler::RulerImageMouseMove);
     connect(RulerImage, &Image32::MouseUp, this, &TfrmRuler::RulerImageMouseUp);
     InitResources();
     LogoImage = QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_ARGB32);
@@ -34,6 +37,8 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     HintTimer.setInterval(40);
     PMTLInesRefresh.setInterval(500);
     OnlineCheckTimer.setInterval(1000);
+    connect(&StickTimer, &QTimer::timeout, this, &TfrmRuler::StickTimerTimer);
+    connect(&HintTimer, &QTimer::timeout, this, &TfrmRuler::HintTimerTimer);
 
     FormCreate();
 }
@@ -71,8 +76,33 @@ void TfrmRuler::FormCreate() {
     PaintRuler();
     SetCenter();
     SetLanguage();
+    SetStick();
+    const RulerMenu& m = m_menu;
+    if (m.menuInfoScale->Checked() || m.menuInfoMouse->Checked() || m.menuInfoRGB->Checked() ||
+        m.menuInfoHints->Checked())
+        HintTimer.start();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { SetWinOrders(); });
+    // Screens come and go in bursts (one event per output): look once after
+    // the burst.
+    const auto monitorsChanged = [this] {
+        if (m_monitorCheckPending) return;
+        m_monitorCheckPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_monitorCheckPending = false;
+            MonitorsChanged();
+        });
+    };
+    const auto watchScreen = [this, monitorsChanged](QScreen* s) {
+        connect(s, &QScreen::geometryChanged, this, monitorsChanged);
+    };
+    for (QScreen* s : QGuiApplication::screens())
+        watchScreen(s);
+    connect(qApp, &QGuiApplication::screenAdded, this, [watchScreen, monitorsChanged](QScreen* s) {
+        watchScreen(s);
+        monitorsChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, monitorsChanged);
 }
 
 // The tree is built by the model without handlers; here each item gets the
@@ -83,6 +113,16 @@ void TfrmRuler::BindMenuHandlers() {
     };
     RulerMenu& m = m_menu;
     m.menuDragToCenter->OnClick = [this](MenuItem*) { SetCenter(); };
+    bind(m.menuBoundToScreen, &TfrmRuler::menuBoundToScreenClick);
+    bind(m.menuStickToMouse, &TfrmRuler::menuStickToMouseClick);
+    for (const RadioRow<SizeChoice>& r : m.Sizes.Rows())
+        bind(r.item, &TfrmRuler::AnySizeClick);
+    bind(m.menuRotate, &TfrmRuler::menuRotateClick);
+    for (MenuItem* info : {m.menuInfoScale, m.menuInfoMouse, m.menuInfoRGB, m.menuInfoHints})
+        bind(info, &TfrmRuler::AnyInfoClick);
+    for (const RadioRow<int>& r : m.Monitors.Rows())
+        bind(r.item, &TfrmRuler::AnyMonitorItemClick);
+    bind(m.menuReset, &TfrmRuler::menuResetClick);
     bind(m.menuScaleShow, &TfrmRuler::menuScaleShowClick);
     bind(m.menuPixels, &TfrmRuler::menuPixelsClick);
     for (MenuItem* unit : {m.menuCM, m.menuIN, m.menuCustomUnits})
@@ -154,10 +194,12 @@ void TfrmRuler::closeEvent(QCloseEvent* e) {
 
 void TfrmRuler::keyPressEvent(QKeyEvent* e) {
     const QKeySequence key(e->keyCombination());
-    if (!m_shutDown && DispatchShortCut(m_menu.RightMenu, key)) {
+    if (m_shutDown) return;
+    if (DispatchShortCut(m_menu.RightMenu, key)) {
         e->accept();
         return;
     }
+    FormKeyDown(e);
     QWidget::keyPressEvent(e);
 }
 
@@ -166,17 +208,4 @@ void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     QMenu menu;
     BuildQMenu(m_menu.RightMenu, menu, m_menu.ilMenuIcons);
     menu.exec(globalPos);
-}
-
-void TfrmRuler::RulerImageMouseDown(QMouseEvent* e) {
-    m_state.Dragging = true;
-    m_state.DragX = int(e->position().x());
-    m_state.DragY = int(e->position().y());
-    SetWinOrders();
-}
-
-void TfrmRuler::RulerImageMouseUp(QMouseEvent* e) {
-    m_state.Dragging = false;
-    m_state.DragX = m_state.DragY = 0;
-    if (e->button() == Qt::RightButton) PopupRightMenu(e->globalPosition().toPoint());
 }

@@ -47,6 +47,20 @@ class TfrmRuler : public QWidget, public RulerHost {
     void SetColor();
     void SetTransparency();
     void SetLanguage();
+    // Moves the ruler towards (NewLeft, NewTop) as far as the placement
+    // rules allow.
+    void RepositionRuler(int NewLeft, int NewTop);
+    void SetStick();
+    // Monitor items for the table, then the active monitor applied again.
+    void ShowMonitorMenuItems();
+    // Makes monitor 1-4 the active one and moves the ruler there.
+    void SelectMonitor(int number);
+    void AnyMonitorClick();
+    // The next monitor in the cycle 1, 2 ... count, 1.
+    void NextMonitor();
+    // The desktop's monitors changed: detected afresh unless the table was
+    // entered by hand; a vanished or changed active monitor is applied again.
+    void MonitorsChanged();
     void GenerateColorIcons();
     void GenerateMainColorIcon();
     int WindowAlpha() const { return m_alpha; }
@@ -80,6 +94,16 @@ class TfrmRuler : public QWidget, public RulerHost {
     void BindMenuHandlers();
 
     // Menu handlers.
+    void menuBoundToScreenClick(MenuItem*);
+    void AnySizeClick(MenuItem* sender);
+    void menuRotateClick(MenuItem*);
+    void menuStickToMouseClick(MenuItem*);
+    void StickTimerTimer();
+    void HintTimerTimer();
+    void AnyInfoClick(MenuItem* sender);
+    void AnyInfoAfterClick();
+    void AnyMonitorItemClick(MenuItem* sender);
+    void menuResetClick(MenuItem*);
     void menuPixelsClick(MenuItem*);
     void menuUnitClick(MenuItem*); // cm, in, custom unit
     void menuAnyResolutionClick(MenuItem*);
@@ -100,7 +124,11 @@ class TfrmRuler : public QWidget, public RulerHost {
     void menuHideLogoClick(MenuItem*);
 
     void RulerImageMouseDown(QMouseEvent* e);
+    void RulerImageMouseMove(QMouseEvent* e);
     void RulerImageMouseUp(QMouseEvent* e);
+    void RulerImageClick();
+    void FormKeyDown(QKeyEvent* e);
+    void DrawInfoLine(const QString& text);
 
     RulerModel& m_model;
     RulerMenu& m_menu;
@@ -109,4 +137,5 @@ class TfrmRuler : public QWidget, public RulerHost {
     bool m_shutDown = false;
     bool m_settingsExisted = false;
     int m_alpha = 204;
+    bool m_monitorCheckPending = false;
 };

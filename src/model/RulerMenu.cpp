@@ -74,7 +74,7 @@ RulerMenu::RulerMenu() {
     menuMonitor2 = Monitors.Item(1);
     menuMonitor3 = Monitors.Item(2);
     menuMonitor4 = Monitors.Item(3);
-    menuMonitor1->SetChecked(true);
+    // No monitor is checked until the settings select one.
     menuManualSeparator = sep(menuMultiMon, "menuManualSeparator");
     menuManualConfig = add(menuMultiMon, "menuManualConfig", K::Command, 91);
     menuReset = add(menuMultiMon, "menuReset", K::Command, 124, key(Ctrl | Qt::Key_D));

@@ -46,6 +46,7 @@ class TestMenu : public QObject {
 void TestMenu::shortcutGoesToTheFirstItemEvenWhenHidden() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
+    f.s.FirstRun = false;      // no first-use notice
     f.m.menuAdvanced->Click(); // hides stick-to-mouse
     QVERIFY(!f.m.menuStickToMouse->Visible);
     QVERIFY(DispatchShortCut(f.m.RightMenu, QKeySequence(Qt::CTRL | Qt::Key_S)));
@@ -241,7 +242,9 @@ void TestMenu::advancedItemsRule() {
 void TestMenu::keyPressReachesTheMenu() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
-    QTest::keyClick(&r, Qt::Key_R, Qt::ControlModifier); // carried by an item without a handler yet: harmless
+    f.s.FirstRun = false;                                // no first-use notice
+    QTest::keyClick(&r, Qt::Key_R, Qt::ControlModifier); // turns the ruler
+    QVERIFY(f.m.menuRotate->Checked());
     QTest::keyClick(&r, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(f.m.menuStickToMouse->Checked());
     QTest::keyClick(&r, Qt::Key_F4, Qt::AltModifier); // Exit

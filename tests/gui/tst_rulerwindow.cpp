@@ -115,6 +115,7 @@ void TestRulerWindow::sessionCommitOnlyWritesTheSettings() {
 void TestRulerWindow::scaleCommandsRepaint() {
     RulerFixture f(false);
     TfrmRuler& ruler = f.start();
+    f.s.FirstRun = false; // no first-use notice
     const QImage before = ruler.RulerImage->Bitmap.Image().copy();
     QVERIFY(DispatchShortCut(f.m.RightMenu, QKeySequence(Qt::CTRL | Qt::Key_S)) == true);
     // Ctrl+S belongs to stick-to-mouse first, so the scale stays hidden.

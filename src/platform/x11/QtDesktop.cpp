@@ -49,17 +49,54 @@ QVector<QRect> QtDesktop::monitors() const {
 }
 
 std::optional<QPoint> QtDesktop::cursorPos() const {
+    if (xcb_connection_t* c = xcbConnection()) {
+        // One QueryPointer on the root window: root co-ordinates are
+        // virtual-screen pixels.
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+        if (!r) return std::nullopt;
+        const QPoint p(r->root_x, r->root_y);
+        const bool onThisScreen = r->same_screen;
+        free(r);
+        if (!onThisScreen) return std::nullopt;
+        return p;
+    }
     if (QGuiApplication::screens().isEmpty()) return std::nullopt;
     return QCursor::pos();
 }
 
 std::optional<quint32> QtDesktop::pixelColor(QPoint p) const {
-    QImage img = grabScreen(QRect(p, QSize(1, 1)));
+    const QImage img = grabScreen(QRect(p, QSize(1, 1)));
     if (img.isNull() || img.width() < 1 || img.height() < 1) return std::nullopt;
     return img.pixel(0, 0) | 0xFF000000u;
 }
 
 QImage QtDesktop::grabScreen(const QRect& r) const {
+    if (r.isEmpty()) return {};
+    if (xcb_connection_t* c = xcbConnection()) {
+        // One GetImage of the root window for just the rectangle.
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const QRect root(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+        if (!root.contains(r)) return {};
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(c,
+                                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(r.x()),
+                                              int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height()), ~0u),
+                                nullptr);
+        if (!reply) return {};
+        QImage result;
+        const int length = xcb_get_image_data_length(reply);
+        // 24- and 32-bit visuals come as 32-bit pixels, blue in the lowest
+        // byte when the server sends least significant byte first.
+        const bool lsbFirst = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+        if (lsbFirst && (reply->depth == 24 || reply->depth == 32) && length >= r.width() * r.height() * 4) {
+            const QImage view(xcb_get_image_data(reply), r.width(), r.height(), r.width() * 4,
+                              QImage::Format_RGB32);
+            result = view.convertToFormat(QImage::Format_ARGB32);
+        }
+        free(reply);
+        return result;
+    }
     QScreen* s = screenAt(r.topLeft());
     if (!s) return {};
     const QPoint o = s->geometry().topLeft();

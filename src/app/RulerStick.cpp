@@ -1,0 +1,31 @@
+// Stick to mouse: the ruler follows the pointer at a fixed distance.
+#include "app/RulerUnit.h"
+#include "lang/Languages.h"
+#include "model/Placement.h"
+#include "model/Product.h"
+#include "platform/Desktop.h"
+#include "services/unitDialog.h"
+
+void TfrmRuler::SetStick() {
+    if (m_menu.menuStickToMouse->Checked())
+        StickTimer.start();
+    else
+        StickTimer.stop();
+}
+
+void TfrmRuler::menuStickToMouseClick(MenuItem*) {
+    SetStick();
+    if (m_state.FirstRun) {
+        // How to reach the menu of a ruler that keeps away from the pointer.
+        ShowMessageDialog(QString::fromLatin1(ProductName), LangText(202), {LangText(100)}, DialogIconWarning,
+                          RulerRect());
+        m_state.FirstRun = false;
+    }
+}
+
+void TfrmRuler::StickTimerTimer() {
+    const std::optional<QPoint> p = desktop().cursorPos();
+    if (!p) return; // tried again on the next tick
+    const QPoint target = StickTarget(*p, size(), m_menu.menuRotate->Checked(), m_state.StickOffset);
+    RepositionRuler(target.x(), target.y());
+}

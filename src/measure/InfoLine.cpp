@@ -1,0 +1,42 @@
+#include "measure/InfoLine.h"
+
+#include "lang/Languages.h"
+
+QString InfoLineText(const InfoLineInputs& in) {
+    QString text;
+    if (in.showScale && in.scaleShown) {
+        text = LangText(50) + QStringLiteral(": ") + in.unitLabel;
+        if (!in.pixels) {
+            if (in.customResolution)
+                text +=
+                    QStringLiteral(" @ ") + QString::number(in.customDpi) + QLatin1Char(' ') + LangText(56);
+            else if (in.resolutionTextId >= 0)
+                text += QStringLiteral(" @ ") + LangText(in.resolutionTextId);
+        }
+    }
+    if (in.showMouse) {
+        if (!text.isEmpty()) text += InfoSeparator;
+        if (in.pointer)
+            text += LangText(55) + QStringLiteral(": (%1, %2)").arg(in.pointer->x()).arg(in.pointer->y());
+    }
+    if (in.showRGB) {
+        if (!text.isEmpty()) text += InfoSeparator;
+        if (in.pointer && in.pixel) {
+            const int r = (*in.pixel >> 16) & 0xFF, g = (*in.pixel >> 8) & 0xFF, b = *in.pixel & 0xFF;
+            text += QStringLiteral("RGB: %1, %2, %3 (#%4%5%6)")
+                        .arg(r)
+                        .arg(g)
+                        .arg(b)
+                        .arg(r, 2, 16, QLatin1Char('0'))
+                        .arg(g, 2, 16, QLatin1Char('0'))
+                        .arg(b, 2, 16, QLatin1Char('0'))
+                        .toUpper();
+        }
+    }
+    if (in.showHints && in.sticking) {
+        if (in.rulerTop <= in.monitorTop) text = LangText(207);
+        if (qint64(in.rulerTop) + in.rulerHeight >= qint64(in.monitorTop) + in.monitorHeight)
+            text = LangText(206);
+    }
+    return text;
+}

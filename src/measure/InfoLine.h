@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+// What the information line is built from: the four switches, the scale in
+// use, what the desktop said about the pointer (nothing when a read
+// failed), and the places that decide the stick hints.
+struct InfoLineInputs {
+    bool showScale = true, showMouse = true, showRGB = true, showHints = true;
+
+    bool scaleShown = false;   // menuScaleShow
+    bool pixels = true;        // menuPixels
+    int resolutionTextId = -1; // text of the checked resolution item; -1 for none
+    bool customResolution = false;
+    int customDpi = 150;
+    QString unitLabel;
+
+    std::optional<QPoint> pointer;
+    std::optional<unsigned> pixel; // 0xAARRGGBB
+
+    bool sticking = false; // menuStickToMouse
+    int rulerTop = 0, rulerHeight = 60;
+    int monitorTop = 0, monitorHeight = 1080;
+};
+
+// The separator between the parts: space, bullet, space.
+inline constexpr QStringView InfoSeparator = u" \u2022 ";
+
+// The line's text: scale, mouse and colour parts in that order, joined by
+// InfoSeparator; a part whose read failed is left out (a separator already
+// written stays). While the ruler sticks to the pointer and touches the
+// monitor's top or bottom, the hint replaces the whole line (the bottom's
+// when both hold).
+QString InfoLineText(const InfoLineInputs& in);

@@ -1,10 +1,32 @@
 #include "model/MenuView.h"
 
+#include "model/MenuColumns.h"
+
 #include <QActionGroup>
 #include <QMenu>
+#include <QWidgetAction>
+
+QIcon MenuItemIcon(const MenuItem& item, const QList<QIcon>& images) {
+    if (!item.Bitmap.isNull()) return item.Bitmap;
+    if (item.ImageIndex >= 0 && item.ImageIndex < images.size()) return images[item.ImageIndex];
+    return QIcon();
+}
+
+QString MenuItemText(const MenuItem& item) {
+    QString text = item.Caption;
+    if (!item.ShortCut.isEmpty())
+        text += QLatin1Char('\t') + item.ShortCut.toString(QKeySequence::NativeText);
+    return text;
+}
 
 void BuildQMenu(MenuItem& root, QMenu& menu, const QList<QIcon>& images) {
     menu.clear();
+    if (MenuColumns::Wanted(root)) {
+        auto* columns = new QWidgetAction(&menu);
+        columns->setDefaultWidget(new MenuColumns(root, images, menu));
+        menu.addAction(columns);
+        return;
+    }
     QActionGroup* radios = nullptr; // shows radio marks; the tree keeps the state
     for (int i = 0; i < root.Count(); ++i) {
         MenuItem* item = root.Items(i);
@@ -13,13 +35,7 @@ void BuildQMenu(MenuItem& root, QMenu& menu, const QList<QIcon>& images) {
             menu.addSeparator();
             continue;
         }
-        QIcon icon = !item->Bitmap.isNull()                                        ? item->Bitmap
-                     : (item->ImageIndex >= 0 && item->ImageIndex < images.size()) ? images[item->ImageIndex]
-                                                                                   : QIcon();
-        // The shortcut is shown after a tab only: dispatch is our own.
-        QString text = item->Caption;
-        if (!item->ShortCut.isEmpty())
-            text += QLatin1Char('\t') + item->ShortCut.toString(QKeySequence::NativeText);
+        const QIcon icon = MenuItemIcon(*item, images);
         if (item->Kind == ItemKind::Submenu) {
             QMenu* sub = menu.addMenu(icon, item->Caption);
             sub->setEnabled(item->Enabled);
@@ -27,7 +43,7 @@ void BuildQMenu(MenuItem& root, QMenu& menu, const QList<QIcon>& images) {
             BuildQMenu(*item, *sub, images);
             continue;
         }
-        QAction* a = menu.addAction(icon, text);
+        QAction* a = menu.addAction(icon, MenuItemText(*item));
         a->setObjectName(item->Name);
         a->setEnabled(item->Enabled);
         a->setCheckable(item->IsCheckable());

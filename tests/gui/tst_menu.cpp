@@ -1,8 +1,12 @@
-// The popup menu: shortcuts, radio groups, languages and the advanced items.
+// The popup menu: shortcuts, radio groups, languages, the advanced items and
+// the colour submenu's two columns.
+#include "model/MenuColumns.h"
 #include "model/MenuView.h"
 #include "support/RulerFixture.h"
 
+#include <QFrame>
 #include <QMenu>
+#include <QStyleOptionMenuItem>
 #include <QtTest>
 
 namespace {
@@ -24,6 +28,35 @@ QStringList names(MenuItem& m) {
         out << m.Items(i)->Name;
     return out;
 }
+
+// The ruler's menu on screen with its colour submenu opened from the keyboard,
+// as a user does it: Down to the colour item, then Right.
+struct OpenMenu {
+    explicit OpenMenu(RulerFixture& f) {
+        QCursor::setPos(0, 0); // away from the menus: no stray highlight
+        BuildQMenu(f.m.RightMenu, root, f.m.ilMenuIcons);
+        colours = root.findChild<QMenu*>("menuColorSubmenu");
+        root.popup(QPoint(10, 10));
+        for (int i = 0; i < 100 && root.activeAction() != colours->menuAction(); ++i)
+            QTest::keyClick(&root, Qt::Key_Down);
+        QTest::keyClick(&root, Qt::Key_Right);
+        columns = colours->findChild<MenuColumns*>();
+    }
+    MenuColumnItem* item(const QString& name) const { return colours->findChild<MenuColumnItem*>(name); }
+    QString highlighted() const {
+        return columns->Highlighted() ? columns->Highlighted()->objectName() : QString();
+    }
+    // Keys go where the window system sends them: to the innermost open menu.
+    void type(const QString& keys) const {
+        for (const QString& k : keys.split(' ', Qt::SkipEmptyParts))
+            if (QWidget* popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup, QKeySequence::fromString(k)[0].key());
+    }
+
+    QMenu root;
+    QMenu* colours = nullptr;
+    MenuColumns* columns = nullptr;
+};
 } // namespace
 
 class TestMenu : public QObject {
@@ -41,6 +74,15 @@ class TestMenu : public QObject {
     void advancedItemsRule();
     void keyPressReachesTheMenu();
     void qmenuMirrorsTheTree();
+    void columnsForABreakAfterTheFirstItem_data();
+    void columnsForABreakAfterTheFirstItem();
+    void rightToLeftColumns();
+    void colourSubmenuInTwoColumns();
+    void colourSubmenuMouse_data();
+    void colourSubmenuMouse();
+    void colourSubmenuHighlightFollowsTheMouse();
+    void colourSubmenuKeyboard_data();
+    void colourSubmenuKeyboard();
 };
 
 void TestMenu::shortcutGoesToTheFirstItemEvenWhenHidden() {
@@ -268,6 +310,208 @@ void TestMenu::qmenuMirrorsTheTree() {
     QVERIFY(resolution && !resolution->isEnabled());
     cm->trigger();
     QVERIFY(f.m.menuCM->Checked());
+}
+
+void TestMenu::columnsForABreakAfterTheFirstItem_data() {
+    QTest::addColumn<QList<int>>("breaks"); // among five items
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::addColumn<bool>("withSubmenu");
+    QTest::addColumn<QStringList>("tops"); // the first item of each column; none: plain actions
+    QTest::newRow("no break") << QList<int>{} << QList<int>{} << false << QStringList{};
+    QTest::newRow("break on the first item") << QList<int>{0} << QList<int>{} << false << QStringList{};
+    QTest::newRow("break on the first shown item")
+        << QList<int>{1} << QList<int>{0} << false << QStringList{};
+    QTest::newRow("one break") << QList<int>{2} << QList<int>{} << false << QStringList{"item0", "item2"};
+    QTest::newRow("two breaks") << QList<int>{1, 3} << QList<int>{} << false
+                                << QStringList{"item0", "item1", "item3"};
+    QTest::newRow("a hidden item passes its break on")
+        << QList<int>{2} << QList<int>{2} << false << QStringList{"item0", "item3"};
+    QTest::newRow("a nested submenu keeps one column")
+        << QList<int>{2} << QList<int>{} << true << QStringList{};
+}
+
+void TestMenu::columnsForABreakAfterTheFirstItem() {
+    QFETCH(QList<int>, breaks);
+    QFETCH(QList<int>, hidden);
+    QFETCH(bool, withSubmenu);
+    QFETCH(QStringList, tops);
+    MenuItem root("root", ItemKind::Submenu);
+    for (int i = 0; i < 5; ++i) {
+        MenuItem* item = root.Add(QStringLiteral("item%1").arg(i), ItemKind::Command);
+        item->Caption = QStringLiteral("Item %1").arg(i);
+        item->Break = breaks.contains(i);
+        item->Visible = !hidden.contains(i);
+    }
+    if (withSubmenu) root.Add("nested", ItemKind::Submenu)->Add("inner", ItemKind::Command);
+    QMenu menu;
+    BuildQMenu(root, menu, {});
+    MenuColumns* grid = menu.findChild<MenuColumns*>();
+    QCOMPARE(grid != nullptr, !tops.isEmpty());
+    QCOMPARE(menu.findChild<QAction*>("item4") != nullptr, tops.isEmpty());
+    if (!grid) return;
+    QCOMPARE(menu.actions().size(), 1);
+    QStringList firsts;
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        firsts << grid->Column(c).front()->objectName();
+    QCOMPARE(firsts, tops);
+    QCOMPARE(int(grid->Bars().size()), tops.size() - 1);
+    for (int i : hidden)
+        QVERIFY(!menu.findChild<MenuColumnItem*>(QStringLiteral("item%1").arg(i)));
+}
+
+void TestMenu::rightToLeftColumns() {
+    MenuItem root("root", ItemKind::Submenu);
+    for (int i = 0; i < 4; ++i)
+        root.Add(QStringLiteral("item%1").arg(i), ItemKind::Command)->Caption =
+            QStringLiteral("Item %1").arg(i);
+    root.Items(2)->Break = true;
+    QMenu menu;
+    menu.setLayoutDirection(Qt::RightToLeft);
+    BuildQMenu(root, menu, {});
+    menu.popup(QPoint(10, 10));
+    const auto item = [&](const char* name) { return menu.findChild<MenuColumnItem*>(name); };
+    QVERIFY(item("item2")->geometry().right() < item("item0")->geometry().left());
+    QCOMPARE(item("item3")->x(), item("item2")->x());
+    // The arrows go the way the columns are seen.
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Left);
+    QVERIFY(item("item3")->IsHighlighted());
+    QTest::keyClick(&menu, Qt::Key_Right);
+    QVERIFY(item("item1")->IsHighlighted());
+}
+
+void TestMenu::colourSubmenuInTwoColumns() {
+    RulerFixture f(false);
+    f.start();
+    OpenMenu m(f);
+    QVERIFY(m.colours->isVisible());
+    QVERIFY(m.columns);
+    QCOMPARE(m.root.findChildren<MenuColumns*>().size(), 1); // only the colour submenu
+    const QRect shown = m.colours->rect();
+    for (int i = 0; i < 16; ++i) {
+        MenuColumnItem* item = m.item(QStringLiteral("ColorItem%1").arg(i + 1));
+        QVERIFY(item && item->isVisible());
+        QCOMPARE(&item->Item(), f.m.ColorItems[i]);
+        const QRect g = item->geometry();
+        QVERIFY(shown.contains(QRect(m.columns->mapTo(m.colours, g.topLeft()), g.size())));
+        const QRect top = m.item(i < 8 ? "ColorItem1" : "ColorItem9")->geometry();
+        QCOMPARE(g.x(), top.x());
+        QCOMPARE(g.width(), top.width());
+        if (i % 8) QCOMPARE(g.top(), m.item(QStringLiteral("ColorItem%1").arg(i))->geometry().bottom() + 1);
+        if (i >= 8) QCOMPARE(g.top(), m.item(QStringLiteral("ColorItem%1").arg(i - 7))->geometry().top());
+    }
+    const QRect left = m.item("ColorItem1")->geometry().united(m.item("ColorItem8")->geometry());
+    const QRect right = m.item("ColorItem9")->geometry().united(m.item("ColorItem16")->geometry());
+    QVERIFY(right.left() > left.right());
+    const QList<QFrame*> bars = m.columns->findChildren<QFrame*>();
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars[0]->frameShape(), QFrame::VLine);
+    QVERIFY(bars[0]->isVisible());
+    QVERIFY(bars[0]->geometry().left() > left.right() && bars[0]->geometry().right() < right.left());
+    QVERIFY(bars[0]->geometry().top() <= left.top() && bars[0]->geometry().bottom() >= left.bottom());
+    // Drawn like the items of the other submenus: icon, caption, shortcut after a tab.
+    const auto shortcut = [](const char* key) {
+        return QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+    };
+    const QStyleOptionMenuItem first = m.item("ColorItem1")->StyleOption();
+    QCOMPARE(first.text, f.m.ColorItems[0]->Caption + shortcut("Ctrl+F1"));
+    QVERIFY(!first.icon.isNull());
+    QVERIFY(!(first.state & QStyle::State_Enabled)); // the current scheme
+    QVERIFY(first.reservedShortcutWidth > 0);
+    const QStyleOptionMenuItem glacier = m.item("ColorItem9")->StyleOption();
+    QCOMPARE(glacier.text, f.m.ColorItems[8]->Caption);
+    QVERIFY(glacier.state & QStyle::State_Enabled);
+    const QStyleOptionMenuItem last = m.item("ColorItem16")->StyleOption();
+    QCOMPARE(last.text, f.m.ColorItems[15]->Caption + shortcut("Ctrl+F9"));
+    QVERIFY(last.reservedShortcutWidth > 0);
+}
+
+void TestMenu::colourSubmenuMouse_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("scheme"); // current after the click
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("left column") << "ColorItem5" << 4 << true;
+    QTest::newRow("right column") << "ColorItem16" << 15 << true;
+    QTest::newRow("the current scheme is disabled") << "ColorItem1" << 0 << false;
+}
+
+void TestMenu::colourSubmenuMouse() {
+    QFETCH(QString, item);
+    QFETCH(int, scheme);
+    QFETCH(bool, closes);
+    RulerFixture f(false);
+    f.start();
+    OpenMenu m(f);
+    QVERIFY(m.colours->isVisible());
+    QTest::mouseClick(m.item(item), Qt::LeftButton);
+    QCOMPARE(f.m.CurrentColorIndex(), scheme);
+    QVERIFY(!f.m.ColorItems[scheme]->Enabled);
+    QCOMPARE(m.colours->isVisible(), !closes);
+    QCOMPARE(m.root.isVisible(), !closes);
+}
+
+void TestMenu::colourSubmenuHighlightFollowsTheMouse() {
+    RulerFixture f(false);
+    f.start();
+    OpenMenu m(f);
+    QCOMPARE(m.highlighted(), QString("ColorItem2"));
+    for (const char* name : {"ColorItem12", "ColorItem1", "ColorItem3"}) {
+        QTest::mouseMove(m.item(name));
+        const bool enabled = m.item(name)->isEnabled();
+        QCOMPARE(m.highlighted(), enabled ? QString(name) : QString());
+        QCOMPARE(bool(m.item(name)->StyleOption().state & QStyle::State_Selected), enabled);
+    }
+}
+
+void TestMenu::colourSubmenuKeyboard_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("highlighted"); // empty: none
+    QTest::addColumn<int>("scheme");          // current afterwards
+    QTest::addColumn<bool>("submenuOpen");
+    QTest::addColumn<bool>("rootOpen");
+    // The first scheme is current, so its item is skipped.
+    QTest::newRow("opened from the keyboard") << ""
+                                              << "ColorItem2" << 0 << true << true;
+    QTest::newRow("down") << "Down"
+                          << "ColorItem3" << 0 << true << true;
+    QTest::newRow("up goes round the column") << "Up"
+                                              << "ColorItem8" << 0 << true << true;
+    QTest::newRow("right keeps the row") << "Down Right"
+                                         << "ColorItem11" << 0 << true << true;
+    QTest::newRow("round the right column") << "Right Up Up"
+                                            << "ColorItem16" << 0 << true << true;
+    QTest::newRow("left goes back") << "Right Down Left"
+                                    << "ColorItem3" << 0 << true << true;
+    QTest::newRow("nothing right of the last column") << "Right Right"
+                                                      << "ColorItem10" << 0 << true << true;
+    QTest::newRow("Return chooses") << "Down Right Return"
+                                    << "" << 10 << false << false;
+    QTest::newRow("Enter chooses") << "Down Enter"
+                                   << "" << 2 << false << false;
+    QTest::newRow("Space chooses") << "Space"
+                                   << "" << 1 << false << false;
+    QTest::newRow("Left leaves the submenu") << "Left"
+                                             << "" << 0 << false << true;
+    QTest::newRow("Escape leaves the submenu") << "Escape"
+                                               << "" << 0 << false << true;
+}
+
+void TestMenu::colourSubmenuKeyboard() {
+    QFETCH(QString, keys);
+    QFETCH(QString, highlighted);
+    QFETCH(int, scheme);
+    QFETCH(bool, submenuOpen);
+    QFETCH(bool, rootOpen);
+    RulerFixture f(false);
+    f.start();
+    OpenMenu m(f);
+    QVERIFY(m.colours->isVisible());
+    m.type(keys);
+    QCOMPARE(m.highlighted(), highlighted);
+    QCOMPARE(f.m.CurrentColorIndex(), scheme);
+    QCOMPARE(m.colours->isVisible(), submenuOpen);
+    QCOMPARE(m.root.isVisible(), rootOpen);
 }
 
 QTEST_MAIN(TestMenu)

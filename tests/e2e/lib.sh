@@ -9,7 +9,10 @@ chmod 755 "$E2E_DIR"
 E2E_PIDS=()
 
 e2e_cleanup() {
-  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  # Only what still runs as this shell's job: the number of one that ended
+  # may belong to another process by now.
+  local running=" $(jobs -p | tr '\n' ' ') " p
+  for p in "${E2E_PIDS[@]}"; do [[ $running == *" $p "* ]] && kill "$p" 2>/dev/null; done
   wait 2>/dev/null
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
 }
@@ -35,6 +38,7 @@ e2e_start_x() {
   done
   export DISPLAY=:$n
   Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
   E2E_PIDS+=($!)
   local i
   for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -44,39 +48,84 @@ e2e_start_x() {
   for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 }
 
-# Lays out a portable folder: the binary and the language files beside it.
-e2e_install() {
-  local bin=$1
-  mkdir -p "$E2E_DIR/app"
-  cp "$bin" "$E2E_DIR/app/scalimo"
-  [ -d "$(dirname "$bin")/Languages" ] && cp -r "$(dirname "$bin")/Languages" "$E2E_DIR/app/"
-  [ -d "$(dirname "$bin")/help" ] && cp -r "$(dirname "$bin")/help" "$E2E_DIR/app/"
-  E2E_APP=$E2E_DIR/app/scalimo
+# Ends the X server started last with signal $1 (default TERM), as if it went
+# away under the program, and waits until it is gone. openbox ends with it.
+e2e_kill_x() {
+  kill -"${1:-TERM}" "$E2E_XVFB_PID"
+  wait "$E2E_XVFB_PID" 2>/dev/null
+  rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}" # left behind after SIGKILL
 }
 
-# Starts the program and waits for its ruler window; sets E2E_APP_PID and RULER.
-e2e_run() {
+# Lays out a portable folder (default $E2E_DIR/app): the binary and the
+# language files beside it.
+e2e_install() {
+  local bin=$1 dir=${2:-$E2E_DIR/app}
+  mkdir -p "$dir"
+  cp "$bin" "$dir/scalimo"
+  [ -d "$(dirname "$bin")/Languages" ] && cp -r "$(dirname "$bin")/Languages" "$dir/"
+  [ -d "$(dirname "$bin")/help" ] && cp -r "$(dirname "$bin")/help" "$dir/"
+  E2E_APP=$dir/scalimo
+}
+
+# Starts the program without waiting for anything; sets E2E_APP_PID.
+e2e_start() {
   "${E2E_RUNAS[@]}" "$E2E_APP" >"$E2E_DIR/app.log" 2>&1 &
   E2E_APP_PID=$!
   E2E_PIDS+=($E2E_APP_PID)
+  E2E_PROG_PID=""
+  E2E_ENDED_PID=""
   RULER=""
+}
+
+# Waits up to $1 seconds (default 10) for the ruler window; true and RULER and
+# E2E_PROG_PID set if it appeared.
+e2e_wait_ruler() {
   local i
-  for i in $(seq 100); do
+  for i in $(seq $((${1:-10} * 10))); do
     RULER=$(xdotool search --onlyvisible --name '^Scalimo$' 2>/dev/null | head -1)
     [ -n "$RULER" ] && break
     sleep 0.1
   done
-  [ -n "$RULER" ] || { cat "$E2E_DIR/app.log" >&2; echo "ruler window did not appear" >&2; exit 1; }
+  [ -n "$RULER" ] || return 1
+  E2E_PROG_PID=$(e2e_program_pid)
   sleep 0.5 # first paint
+}
+
+# Starts the program and waits for its ruler window; sets E2E_APP_PID, RULER
+# and E2E_PROG_PID.
+e2e_run() {
+  e2e_start
+  e2e_wait_ruler || { cat "$E2E_DIR/app.log" >&2; echo "ruler window did not appear" >&2; exit 1; }
 }
 E2E_RUNAS=()
 
-# Waits up to $2 seconds (default 5) for the program to end; true if it did.
+# The program's own process. E2E_APP_PID is the program itself, unless
+# E2E_RUNAS forks: runuser stays the parent and waits, so a signal meant for
+# the program goes to its child (runuser would pass SIGTERM on and kill the
+# program two seconds later, whatever the program does with it).
+e2e_program_pid() {
+  local p=$E2E_APP_PID i
+  for i in 1 2 3 4; do
+    [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$E2E_APP" ] && { echo "$p"; return 0; }
+    p=$(pgrep -P "$p" | head -1)
+    [ -n "$p" ] || return 1
+  done
+  return 1
+}
+
+# Waits up to $1 seconds (default 5; 0 only looks) for the program to end;
+# true if it did, with its exit status in E2E_APP_RC.
 e2e_wait_exit() {
-  local i
-  for i in $(seq $((${1:-5} * 10))); do
-    kill -0 "$E2E_APP_PID" 2>/dev/null || { wait "$E2E_APP_PID" 2>/dev/null; E2E_APP_RC=$?; return 0; }
-    sleep 0.1
+  local i n=$((${1:-5} * 10))
+  for i in $(seq 0 "$n"); do
+    [ "${E2E_ENDED_PID:-}" = "$E2E_APP_PID" ] && return 0 # status already taken
+    if ! kill -0 "$E2E_APP_PID" 2>/dev/null; then
+      wait "$E2E_APP_PID" 2>/dev/null
+      E2E_APP_RC=$?
+      E2E_ENDED_PID=$E2E_APP_PID
+      return 0
+    fi
+    [ "$i" -lt "$n" ] && sleep 0.1
   done
   return 1
 }

@@ -62,7 +62,44 @@ for attempt in 1 2 3; do # a key that arrives before the focus settles is lost: 
   done
 done
 check "a message dialog appears" test -n "$dialog"
-screenshot "$E2E_DIR/message.png"
+
+# Before anything activates it, the message is above the ruler. openbox lists
+# the client windows (the ids xdotool gives, printed in hex) bottom to top.
+stacking_rank() { # line of window $1 in the stacking list, bottom first; empty if absent
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do echo $((id)); done | grep -nx "$1" | cut -d: -f1
+}
+dialog_above() {
+  local d r
+  d=$(stacking_rank "$dialog")
+  r=$(stacking_rank "$RULER")
+  [ -n "$d" ] && [ -n "$r" ] && [ "$d" -gt "$r" ]
+}
+for _ in $(seq 20); do dialog_above && break; sleep 0.1; done
+check "the dialog is above the ruler in the stacking order" dialog_above
+# The error icon (Qt's style: a red disc with a white cross) is drawn at 24,24
+# in the dialog, 32 pixels square; the dialog is centred on the ruler, so the
+# icon is seen only if the dialog is on top. Red is in neither the ruler's
+# Green scheme nor the dialog's grey.
+red() { # file x y: a strong red
+  local c
+  c=$(pixel_of "$1" "$2" "$3")
+  [ $((16#${c:1:2})) -ge 192 ] && [ $((16#${c:3:2})) -le 64 ] && [ $((16#${c:5:2})) -le 64 ]
+}
+icon_seen() { # file: red around the centre, white cross at the centre
+  local f=$1 x=$((dx + 24)) y=$((dy + 24))
+  red "$f" $((x + 4)) $((y + 15)) && red "$f" $((x + 27)) $((y + 15)) &&
+    red "$f" $((x + 15)) $((y + 3)) && red "$f" $((x + 15)) $((y + 27)) &&
+    [ "$(pixel_of "$f" $((x + 15)) $((y + 15)))" = "#FFFFFF" ]
+}
+geo=$(geometry_of "$dialog")
+dx=${geo#*+}; dx=${dx%+*}; dy=${geo##*+}
+for _ in $(seq 20); do # the first paint may come after the mapping
+  screenshot "$E2E_DIR/message.png"
+  icon_seen "$E2E_DIR/message.png" && break
+  sleep 0.1
+done
+check "the dialog's error icon is on the screen (dialog at $geo)" icon_seen "$E2E_DIR/message.png"
 check "the program waits for the answer" kill -0 "$E2E_APP_PID"
 for attempt in 1 2 3; do # answer OK; again if the key came before the focus
   xdotool windowactivate --sync "$dialog" >/dev/null 2>&1

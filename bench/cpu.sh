@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# CPU use, start-up time and memory of the real program on a private X server
+# (Xvfb 1920x1080x24 with openbox), compared with a bare Qt window.
+#
+#   bench/cpu.sh [BUILD_DIR]        (default: $SCALIMO_BUILD_DIR, else build/)
+#
+# Needs BUILD_DIR/scalimo and, from bench/, scalimo_bare_window and
+# scalimo_wait_window:
+#   cmake --build build --target scalimo scalimo_bare_window scalimo_wait_window
+#
+# Environment:
+#   SCALIMO_BENCH_SECONDS  length of each CPU measurement (default 30)
+#   SCALIMO_BENCH_SETTLE   seconds between the window showing and a CPU
+#                          measurement starting (default 2)
+#   SCALIMO_BENCH_STARTS   timed starts of each program (default 7)
+#   SCALIMO_BENCH_KEEP     non-empty: keep the work folder (logs, settings)
+#
+# CPU: utime + stime of the program's process from /proc/PID/stat over the
+# measured wall time, as % of one core. Each scenario runs in a fresh copy of
+# the program folder with its own settings file, so only the ruler starts.
+# The pointer mover is one xdotool process running a generated script; its
+# own CPU is not counted.
+# Start-up: from just before the fork to the window being mapped, seen on one
+# X connection by scalimo_wait_window; each program is started once untimed
+# first (warm file cache), then the timed starts alternate between the two.
+# Memory: VmRSS (and its anonymous, file-backed and shared parts) 3 s after
+# the start.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-${SCALIMO_BUILD_DIR:-$here/../build}}" 2>/dev/null && pwd) || {
+  echo "no build folder: ${1:-${SCALIMO_BUILD_DIR:-$here/../build}}" >&2; exit 1; }
+seconds=${SCALIMO_BENCH_SECONDS:-30}
+settle=${SCALIMO_BENCH_SETTLE:-2}
+starts=${SCALIMO_BENCH_STARTS:-7}
+
+app_bin=$build/scalimo
+bare_bin=$build/bench/scalimo_bare_window
+waiter=$build/bench/scalimo_wait_window
+for f in "$app_bin" "$bare_bin" "$waiter"; do
+  [ -x "$f" ] || { echo "missing $f; build it with:" >&2
+    echo "  cmake --build $build --target scalimo scalimo_bare_window scalimo_wait_window" >&2; exit 1; }
+done
+for t in Xvfb openbox xdotool xprop getconf awk; do
+  command -v "$t" >/dev/null || { echo "missing $t (scripts/deps.sh installs it)" >&2; exit 1; }
+done
+
+APP_TITLE=Scalimo
+BARE_TITLE="Scalimo bare window"
+tck=$(getconf CLK_TCK)
+work=$(mktemp -d /tmp/scalimo-bench.XXXXXX)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pids=()
+
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  if [ -n "${SCALIMO_BENCH_KEEP:-}" ]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+now_ns() { date +%s%N; }
+# utime + stime of a process, in clock ticks.
+cpu_ticks() {
+  local s
+  s=$(cat "/proc/$1/stat" 2>/dev/null) || { echo -1; return; }
+  s=${s##*) }
+  set -- $s
+  echo $(( ${12} + ${13} ))
+}
+status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+window_pos() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x "," y }'; }
+
+# --- the X server and the window manager --------------------------------------
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "openbox did not start" >&2; exit 1; }
+
+echo "# Scalimo CPU, start-up and memory benchmark"
+echo
+echo "- program: $app_bin"
+echo "- display $DISPLAY (Xvfb 1920x1080x24, openbox); clock ticks/s: $tck; cores: $(nproc)"
+echo "- CPU measurements: ${seconds} s each, starting ${settle} s after the window showed"
+echo "- load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+
+# --- program folders ----------------------------------------------------------
+# A folder with its own copy of the program and a settings file that keeps
+# every default except: the first-start notice already seen, no version check
+# (no network here). StickToMouse from $stick.
+make_folder() { # name
+  local dir=$work/$1
+  mkdir -p "$dir"
+  cp "$app_bin" "$dir/scalimo"
+  for d in Languages help; do [ -d "$build/$d" ] && cp -r "$build/$d" "$dir/"; done
+  {
+    printf '[Behavior]\nStickToMouse=%s\n' "${stick:-0}"
+    printf '[Internal]\nFirstRun=0\n'
+    printf '[General]\nStartupCheck=0\n'
+  } >"$dir/settings.template"
+  cp "$dir/settings.template" "$dir/scalimo.ini"
+  echo "$dir"
+}
+
+# Starts a program under the waiter, kept running; sets RUN_PID, RUN_MS and
+# RUN_WAITER. False when its window did not show.
+start_kept() { # title log program...
+  local title=$1 log=$2
+  shift 2
+  "$waiter" -k -t 30 "$title" "$@" >"$log.wait" 2>"$log" &
+  RUN_WAITER=$!
+  pids+=($RUN_WAITER)
+  RUN_PID="" RUN_MS=""
+  local line=""
+  for _ in $(seq 600); do
+    line=$(head -1 "$log.wait" 2>/dev/null)
+    [ -n "$line" ] && break
+    kill -0 "$RUN_WAITER" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$line" ] || { echo "window \"$title\" did not show:" >&2; cat "$log" >&2; return 1; }
+  read -r RUN_MS RUN_PID <<<"$line"
+}
+stop_kept() {
+  kill -TERM "$RUN_PID" 2>/dev/null
+  for _ in $(seq 100); do kill -0 "$RUN_WAITER" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$RUN_PID" 2>/dev/null
+  wait "$RUN_WAITER" 2>/dev/null
+}
+
+# The pointer's path: across the whole ruler and past both ends, above and
+# below it (the default ruler is 1440x60 at 240,510), one point every 20 ms.
+moves=$(( (seconds + settle + 10) * 50 ))
+awk -v n="$moves" 'BEGIN { for (i = 0; i < n; i++) {
+  t = i * 6.283185 / 150
+  printf "mousemove %d %d\nsleep 0.02\n", 960 + 800 * sin(t), 540 + 70 * sin(3 * t) } }' >"$work/mover.xdo"
+
+# --- CPU scenarios ------------------------------------------------------------
+declare -A cpu_pct cpu_sec wall_sec followed
+cpu_scenario() { # key stick(0/1) move(0/1)
+  local key=$1 move=$3 dir mover="" win pos_a pos_b
+  dir=$(stick=$2 make_folder "cpu-$key")
+  xdotool mousemove 960 540
+  start_kept "$APP_TITLE" "$dir/app.log" "$dir/scalimo" || return 1
+  sleep "$settle"
+  win=$(xdotool search --onlyvisible --name "^$APP_TITLE\$" 2>/dev/null | head -1)
+  if [ "$move" = 1 ]; then
+    xdotool "$work/mover.xdo" 2>"$work/mover.log" &
+    mover=$!
+    pids+=($mover)
+    sleep 0.2
+  fi
+  pos_a=$(window_pos "$win")
+  local t_a c_a t_b c_b
+  t_a=$(now_ns); c_a=$(cpu_ticks "$RUN_PID")
+  sleep "$seconds"
+  t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID")
+  pos_b=$(window_pos "$win")
+  [ -n "$mover" ] && { kill "$mover" 2>/dev/null; wait "$mover" 2>/dev/null; }
+  stop_kept
+  if [ "$c_a" -lt 0 ] || [ "$c_b" -lt 0 ]; then echo "scenario $key: the program ended early" >&2; return 1; fi
+  wall_sec[$key]=$(awk -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
+  cpu_sec[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" 'BEGIN { printf "%.2f", t / k }')
+  cpu_pct[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" -v a="$t_a" -v b="$t_b" \
+    'BEGIN { printf "%.2f", 100 * t / k / ((b - a) / 1e9) }')
+  if [ "$move" = 1 ]; then
+    [ "$pos_a" != "$pos_b" ] && followed[$key]="moved ($pos_a -> $pos_b)" || followed[$key]="stayed at $pos_a"
+  else
+    followed[$key]="-"
+  fi
+  echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s); ruler: ${followed[$key]}"
+}
+
+echo "## CPU"
+cpu_scenario a 0 0
+cpu_scenario b 0 1
+cpu_scenario c 1 0
+cpu_scenario d 1 1
+echo
+
+# --- start-up time --------------------------------------------------------------
+echo "## Start-up"
+sdir=$(make_folder startup)
+timed_start() { # title program -> prints ms
+  local out
+  cp "$sdir/settings.template" "$sdir/scalimo.ini"
+  out=$("$waiter" -t 30 "$1" "$2" 2>>"$sdir/start.log") || { echo "start of $2 failed" >&2; return 1; }
+  echo "${out%% *}"
+}
+timed_start "$APP_TITLE" "$sdir/scalimo" >/dev/null
+timed_start "$BARE_TITLE" "$bare_bin" >/dev/null
+app_ms=() bare_ms=()
+for i in $(seq "$starts"); do
+  app_ms+=("$(timed_start "$APP_TITLE" "$sdir/scalimo")")
+  bare_ms+=("$(timed_start "$BARE_TITLE" "$bare_bin")")
+  echo "start $i: Scalimo ${app_ms[-1]} ms, bare window ${bare_ms[-1]} ms"
+done
+app_med=$(printf '%s\n' "${app_ms[@]}" | median)
+bare_med=$(printf '%s\n' "${bare_ms[@]}" | median)
+app_rng="$(printf '%s\n' "${app_ms[@]}" | sort -n | head -1)–$(printf '%s\n' "${app_ms[@]}" | sort -n | tail -1)"
+bare_rng="$(printf '%s\n' "${bare_ms[@]}" | sort -n | head -1)–$(printf '%s\n' "${bare_ms[@]}" | sort -n | tail -1)"
+echo
+
+# --- memory, 3 s after the start ------------------------------------------------
+declare -A rss anon file shmem cpu3
+memory_of() { # key title program
+  local key=$1
+  cp "$sdir/settings.template" "$sdir/scalimo.ini"
+  start_kept "$2" "$sdir/mem-$key.log" "$3" || return 1
+  sleep "$(awk -v ms="$RUN_MS" 'BEGIN { s = 3 - ms / 1000; printf "%.3f", (s > 0 ? s : 0) }')"
+  rss[$key]=$(status_kb "$RUN_PID" VmRSS)
+  anon[$key]=$(status_kb "$RUN_PID" RssAnon)
+  file[$key]=$(status_kb "$RUN_PID" RssFile)
+  shmem[$key]=$(status_kb "$RUN_PID" RssShmem)
+  cpu3[$key]=$(awk -v t="$(cpu_ticks "$RUN_PID")" -v k="$tck" 'BEGIN { printf "%.2f", t / k }')
+  stop_kept
+}
+memory_of app "$APP_TITLE" "$sdir/scalimo"
+memory_of bare "$BARE_TITLE" "$bare_bin"
+
+mib() { awk -v kb="$1" 'BEGIN { printf "%.1f MiB", kb / 1024 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+echo "- load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "## Results"
+echo
+echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | CPU s / wall s | ruler while the pointer moved |"
+echo "|---|---|---|---|"
+echo "| a. default start, pointer still | ${cpu_pct[a]:--} | ${cpu_sec[a]:--} / ${wall_sec[a]:--} | ${followed[a]:--} |"
+echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${cpu_sec[b]:--} / ${wall_sec[b]:--} | ${followed[b]:--} |"
+echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${followed[c]:--} |"
+echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${followed[d]:--} |"
+echo
+echo "| measure | Scalimo | bare window | ratio |"
+echo "|---|---|---|---|"
+echo "| start to window mapped, median of $starts (min–max) | $app_med ms ($app_rng) | $bare_med ms ($bare_rng) | $(ratio "$app_med" "$bare_med") |"
+echo "| VmRSS 3 s after start | $(mib "${rss[app]:-0}") | $(mib "${rss[bare]:-0}") | $(ratio "${rss[app]:-0}" "${rss[bare]:-0}") |"
+echo "| of which anonymous | $(mib "${anon[app]:-0}") | $(mib "${anon[bare]:-0}") | $(ratio "${anon[app]:-0}" "${anon[bare]:-0}") |"
+echo "| of which file-backed | $(mib "${file[app]:-0}") | $(mib "${file[bare]:-0}") | $(ratio "${file[app]:-0}" "${file[bare]:-0}") |"
+echo "| of which shared memory | $(mib "${shmem[app]:-0}") | $(mib "${shmem[bare]:-0}") | $(ratio "${shmem[app]:-0}" "${shmem[bare]:-0}") |"
+echo "| CPU time in the first 3 s | ${cpu3[app]:--} s | ${cpu3[bare]:--} s | $(ratio "${cpu3[app]:-0}" "${cpu3[bare]:-0}") |"

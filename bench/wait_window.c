@@ -37,7 +37,8 @@ static double elapsed_ms(void) {
 }
 
 static xcb_atom_t intern(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, (uint16_t)strlen(name), name), NULL);
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, (uint16_t)strlen(name), name), NULL);
     xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
     free(r);
     return a;
@@ -50,8 +51,8 @@ static xcb_atom_t net_wm_name;
 static int title_of(xcb_connection_t* c, xcb_window_t w, char* buf, int size) {
     const xcb_atom_t props[2] = {net_wm_name, XCB_ATOM_WM_NAME};
     for (int i = 0; i < 2; ++i) {
-        xcb_get_property_reply_t* r =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, w, props[i], XCB_GET_PROPERTY_TYPE_ANY, 0, 256), NULL);
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, props[i], XCB_GET_PROPERTY_TYPE_ANY, 0, 256), NULL);
         if (!r) continue;
         int len = xcb_get_property_value_length(r);
         if (r->type != XCB_ATOM_NONE && r->format == 8) {

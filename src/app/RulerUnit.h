@@ -61,6 +61,9 @@ class TfrmRuler : public QWidget, public RulerHost {
     // The desktop's monitors changed: detected afresh unless the table was
     // entered by hand; a vanished or changed active monitor is applied again.
     void MonitorsChanged();
+    // The timers' ticks.
+    void StickTimerTimer();
+    void HintTimerTimer();
     void GenerateColorIcons();
     void GenerateMainColorIcon();
     int WindowAlpha() const { return m_alpha; }
@@ -98,8 +101,6 @@ class TfrmRuler : public QWidget, public RulerHost {
     void AnySizeClick(MenuItem* sender);
     void menuRotateClick(MenuItem*);
     void menuStickToMouseClick(MenuItem*);
-    void StickTimerTimer();
-    void HintTimerTimer();
     void AnyInfoClick(MenuItem* sender);
     void AnyInfoAfterClick();
     void AnyMonitorItemClick(MenuItem* sender);

@@ -54,18 +54,25 @@ void TfrmRuler::RulerImageMouseMove(QMouseEvent*) {
 }
 
 void TfrmRuler::RulerImageMouseUp(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && RulerImage->rect().contains(e->position().toPoint()))
-        RulerImageClick();
+    if (m_inDoubleClick) {
+        // The release of a double-click's second press is no click.
+        m_inDoubleClick = false;
+    } else if (e->button() == Qt::LeftButton && RulerImage->rect().contains(e->position().toPoint())) {
+        // Whether the press hit the logo is decided now; the click itself
+        // waits until no second click can follow.
+        m_logoClickPending = m_state.LogoClicked;
+        m_state.LogoClicked = false;
+        m_pendingClick.start();
+    }
     m_state.Dragging = false;
     m_state.DragX = m_state.DragY = 0;
     if (e->button() == Qt::RightButton) PopupRightMenu(e->globalPosition().toPoint());
 }
 
-void TfrmRuler::RulerImageClick() {
-    if (m_state.LogoClicked) {
-        m_state.LogoClicked = false;
-        desktop().openUrl(QUrl(ProductSite + QStringLiteral("/")));
-    }
+// A left click on the ruler, once it is known not to be half of a
+// double-click.
+void TfrmRuler::RulerImageClick(bool logoClicked) {
+    if (logoClicked) desktop().openUrl(QUrl(ProductSite + QStringLiteral("/")));
     // A sticking ruler jumps to the other side of the pointer.
     if (m_menu.menuStickToMouse->Checked()) m_state.StickOffset = -m_state.StickOffset;
 }

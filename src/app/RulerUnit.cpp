@@ -30,6 +30,16 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     connect(RulerImage, &Image32::MouseDown, this, &TfrmRuler::RulerImageMouseDown);
     connect(RulerImage, &Image32::MouseMove, this, &TfrmRuler::RulerImageMouseMove);
     connect(RulerImage, &Image32::MouseUp, this, &TfrmRuler::RulerImageMouseUp);
+    connect(RulerImage, &Image32::DblClick, this, [this](QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton) return;
+        m_pendingClick.stop();
+        m_inDoubleClick = true;
+        m_state.Dragging = false;
+        RulerImageDblClick();
+    });
+    m_pendingClick.setSingleShot(true);
+    m_pendingClick.setInterval(QApplication::doubleClickInterval());
+    connect(&m_pendingClick, &QTimer::timeout, this, [this] { RulerImageClick(m_logoClickPending); });
     InitResources();
     LogoImage = QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_ARGB32);
 
@@ -123,6 +133,9 @@ void TfrmRuler::BindMenuHandlers() {
     for (const RadioRow<int>& r : m.Monitors.Rows())
         bind(r.item, &TfrmRuler::AnyMonitorItemClick);
     bind(m.menuReset, &TfrmRuler::menuResetClick);
+    // Choosing a double-click action only selects it.
+    for (const RadioRow<DoubleClickAction>& r : m.DoubleClick.Rows())
+        r.item->OnClick = [](MenuItem* sender) { sender->SetChecked(true); };
     bind(m.menuScaleShow, &TfrmRuler::menuScaleShowClick);
     bind(m.menuPixels, &TfrmRuler::menuPixelsClick);
     for (MenuItem* unit : {m.menuCM, m.menuIN, m.menuCustomUnits})

@@ -127,7 +127,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     void RulerImageMouseDown(QMouseEvent* e);
     void RulerImageMouseMove(QMouseEvent* e);
     void RulerImageMouseUp(QMouseEvent* e);
-    void RulerImageClick();
+    void RulerImageClick(bool logoClicked);
+    void RulerImageDblClick();
     void FormKeyDown(QKeyEvent* e);
     void DrawInfoLine(const QString& text);
 
@@ -139,4 +140,9 @@ class TfrmRuler : public QWidget, public RulerHost {
     bool m_settingsExisted = false;
     int m_alpha = 204;
     bool m_monitorCheckPending = false;
+    // A click waits for the double-click time: a double-click must not also
+    // count as two clicks.
+    QTimer m_pendingClick;
+    bool m_logoClickPending = false;
+    bool m_inDoubleClick = false;
 };

@@ -19,6 +19,8 @@ class TestMovement : public QObject {
     void stickNoticeOnceAndTheTick();
     void infoLineDrawnWhenItChanges();
     void vanishedMonitorFallsBackToTheFirst();
+    void doubleClickActions_data();
+    void doubleClickActions();
 };
 
 namespace {
@@ -143,7 +145,7 @@ void TestMovement::stickNoticeOnceAndTheTick() {
     QCOMPARE(r.pos(), QPoint(240, 520));
     // A click flips it above the pointer.
     QTest::mouseClick(r.RulerImage, Qt::LeftButton, {}, QPoint(200, 30));
-    QCOMPARE(f.s.StickOffset, -50);
+    QTRY_COMPARE(f.s.StickOffset, -50); // once no second click can follow
     r.StickTimerTimer();
     QCOMPARE(r.pos(), QPoint(240, 420));
     // Switched off: no notice any more, the timer stops.
@@ -202,6 +204,47 @@ void TestMovement::vanishedMonitorFallsBackToTheFirst() {
     f.fake.fakeMonitors = {QRect(0, 0, 800, 600)};
     r.MonitorsChanged();
     QCOMPARE(r.geometry(), QRect(240, 510, 1440, 60));
+}
+
+void TestMovement::doubleClickActions_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("checkedAfter"); // item names checked after the double-click
+    QTest::addColumn<QStringList>("uncheckedAfter");
+    QTest::newRow("lock axis") << "menuDoubleLock" << QStringList{"menuAxisLocked"} << QStringList{};
+    QTest::newRow("resize: 3/4 to full")
+        << "menuDoubleResize" << QStringList{"menuFullSize", "menuAxisLocked"} << QStringList{"menu075Size"};
+    QTest::newRow("rotate") << "menuDoubleRotate" << QStringList{"menuRotate"} << QStringList{};
+    QTest::newRow("scale and information")
+        << "menuDoubleScale" << QStringList{"menuScaleShow", "menuInfoMouse", "menuInfoRGB", "menuInfoHints"}
+        << QStringList{};
+    QTest::newRow("next monitor: 1 to 2")
+        << "menuDoubleNext" << QStringList{"menuMonitor2"} << QStringList{"menuMonitor1"};
+}
+
+void TestMovement::doubleClickActions() {
+    QFETCH(QString, action);
+    RulerFixture f(false, {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)});
+    TfrmRuler& r = f.start();
+    f.s.FirstRun = false;
+    f.fake.fakeCursor = r.pos() + QPoint(300, 30);
+    MenuItem* chosen = f.m.RightMenu.Find(action);
+    chosen->Click(); // choosing only selects it
+    QVERIFY(chosen->Checked());
+    QCOMPARE(r.geometry(), QRect(240, 510, 1440, 60));
+    QVERIFY(!f.m.menuAxisLocked->Checked() && !f.m.menuRotate->Checked());
+    const int offset = f.s.StickOffset;
+    f.m.menuStickToMouse->SetChecked(true); // a click would flip the offset
+    QTest::mouseDClick(r.RulerImage, Qt::LeftButton, {}, QPoint(300, 30));
+    f.m.menuStickToMouse->SetChecked(false);
+    QFETCH(QStringList, checkedAfter);
+    QFETCH(QStringList, uncheckedAfter);
+    for (const QString& name : checkedAfter)
+        QVERIFY2(f.m.RightMenu.Find(name)->Checked(), qPrintable(name));
+    for (const QString& name : uncheckedAfter)
+        QVERIFY2(!f.m.RightMenu.Find(name)->Checked(), qPrintable(name));
+    // Neither of the two clicks counted as a click.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QCOMPARE(f.s.StickOffset, offset);
 }
 
 QTEST_MAIN(TestMovement)

@@ -1,6 +1,7 @@
 // The placement rules, cursor-key steps, stick target, information line text
 // and the monitor cycle, as pure functions.
 #include "lang/Languages.h"
+#include "measure/DoubleClick.h"
 #include "measure/InfoLine.h"
 #include "model/Placement.h"
 #include "model/RulerModel.h"
@@ -21,6 +22,7 @@ class TestPlacement : public QObject {
     void infoLine();
     void monitorItems_data();
     void monitorItems();
+    void doubleClickRules();
 };
 
 void TestPlacement::reposition_data() {
@@ -218,6 +220,19 @@ void TestPlacement::monitorItems() {
         QCOMPARE(model.state.Monitors.NextMonitorNumber(from), cycle[from - 1]);
     model.SelectActiveMonitor(count);
     QCOMPARE(model.state.Monitors.ActiveMonitorArea, TMonitorArea::FromRect(found[count - 1]));
+}
+
+void TestPlacement::doubleClickRules() {
+    // The resize cycle: full, half, three quarters, full ...; custom goes to three quarters.
+    QCOMPARE(NextResizeStep(SizeChoice::Full), SizeChoice::Half);
+    QCOMPARE(NextResizeStep(SizeChoice::Half), SizeChoice::ThreeQuarters);
+    QCOMPARE(NextResizeStep(SizeChoice::ThreeQuarters), SizeChoice::Full);
+    QCOMPARE(NextResizeStep(SizeChoice::Custom), SizeChoice::ThreeQuarters);
+    // Scale and information: the parts that differ from the scale's new state.
+    QCOMPARE(InfoItemsToSwitch(false, false, false, false), InfoSwitches{});
+    QCOMPARE(InfoItemsToSwitch(true, false, false, false), (InfoSwitches{true, true, true}));
+    QCOMPARE(InfoItemsToSwitch(false, true, false, false), (InfoSwitches{true, false, false}));
+    QCOMPARE(InfoItemsToSwitch(true, true, false, true), (InfoSwitches{false, true, false}));
 }
 
 QTEST_MAIN(TestPlacement)

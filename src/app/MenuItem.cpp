@@ -1,4 +1,5 @@
 #include "app/MenuItem.h"
+#include "app/MenuStyle.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -10,8 +11,10 @@ bool TMenuItem::IsCheckable() const {
     case TItemKind::ToggleHandler:
     case TItemKind::RadioAuto:
     case TItemKind::RadioHandler:
-    case TItemKind::Pair: return true;
-    default: return false;
+    case TItemKind::Pair:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -23,8 +26,10 @@ void TMenuItem::SetChecked(bool on) {
 }
 
 void TMenuItem::Click() {
-    if (Kind == TItemKind::ToggleAuto) SetChecked(!m_checked);
-    else if (Kind == TItemKind::RadioAuto) SetChecked(true);
+    if (Kind == TItemKind::ToggleAuto)
+        SetChecked(!m_checked);
+    else if (Kind == TItemKind::RadioAuto)
+        SetChecked(true);
     if (OnClick) OnClick(this);
 }
 
@@ -80,6 +85,8 @@ bool DispatchShortCut(TMenuItem& root, const QKeySequence& key) {
 
 void BuildQMenu(TMenuItem& root, QMenu& menu, const QList<QIcon>& images) {
     menu.clear();
+    // Keeps the style's cached pictures reusable from one menu to the next.
+    menu.setStyle(MenuStyle());
     QActionGroup* radios = nullptr; // shows radio marks; the tree keeps the state
     for (int i = 0; i < root.Count(); ++i) {
         TMenuItem* item = root.Items(i);
@@ -88,12 +95,13 @@ void BuildQMenu(TMenuItem& root, QMenu& menu, const QList<QIcon>& images) {
             menu.addSeparator();
             continue;
         }
-        QIcon icon = !item->Bitmap.isNull() ? item->Bitmap
+        QIcon icon = !item->Bitmap.isNull()                                        ? item->Bitmap
                      : (item->ImageIndex >= 0 && item->ImageIndex < images.size()) ? images[item->ImageIndex]
-                                                                                     : QIcon();
+                                                                                   : QIcon();
         // The shortcut is shown after a tab only: dispatch is our own.
         QString text = item->Caption;
-        if (!item->ShortCut.isEmpty()) text += QLatin1Char('\t') + item->ShortCut.toString(QKeySequence::NativeText);
+        if (!item->ShortCut.isEmpty())
+            text += QLatin1Char('\t') + item->ShortCut.toString(QKeySequence::NativeText);
         if (item->Kind == TItemKind::Submenu) {
             QMenu* sub = menu.addMenu(icon, item->Caption);
             sub->setEnabled(item->Enabled);

@@ -2,6 +2,8 @@
 #include "support/RulerFixture.h"
 
 #include <QMenu>
+#include <QPixmapCache>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -19,14 +21,29 @@ QMap<QString, QString> captions(TMenuItem& root) {
 }
 QStringList names(TMenuItem& m) {
     QStringList out;
-    for (int i = 0; i < m.Count(); ++i) out << m.Items(i)->Name;
+    for (int i = 0; i < m.Count(); ++i)
+        out << m.Items(i)->Name;
     return out;
+}
+// Paints the menu once with each enabled submenu's entry highlighted, and
+// that submenu, as they look while it is open. Returns how many submenus
+// were painted.
+int paintSubmenus(QMenu& menu) {
+    int painted = 0;
+    for (QMenu* sub : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (!sub->isEnabled()) continue;
+        menu.setActiveAction(sub->menuAction());
+        menu.grab();
+        sub->grab();
+        painted += 1 + paintSubmenus(*sub);
+    }
+    return painted;
 }
 } // namespace
 
 class TestMenu : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void shortcutGoesToTheFirstItemEvenWhenHidden();
     void disabledItemsIgnoreTheirShortcut();
     void monitorShortcutWithOneMonitor();
@@ -39,6 +56,7 @@ private slots:
     void advancedItemsRule();
     void keyPressReachesTheMenu();
     void qmenuMirrorsTheTree();
+    void repaintedMenusAddNothingToThePixmapCache();
 };
 
 void TestMenu::shortcutGoesToTheFirstItemEvenWhenHidden() {
@@ -100,12 +118,18 @@ void TestMenu::monitorShortcutWithOneMonitor() {
 void TestMenu::radioGroups_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("before");
-    QTest::newRow("units") << "menuCM" << "menuPixels";
-    QTest::newRow("resolution") << "menu600dpi" << "menu72dpi";
-    QTest::newRow("ruler size") << "menu050Size" << "menu075Size";
-    QTest::newRow("zoom") << "menuZoom15X" << "menuZoom5X";
-    QTest::newRow("precise size") << "menuPreciseLarge" << "menuPreciseSmall";
-    QTest::newRow("transparency") << "Menu40Percent" << "Menu20Percent";
+    QTest::newRow("units") << "menuCM"
+                           << "menuPixels";
+    QTest::newRow("resolution") << "menu600dpi"
+                                << "menu72dpi";
+    QTest::newRow("ruler size") << "menu050Size"
+                                << "menu075Size";
+    QTest::newRow("zoom") << "menuZoom15X"
+                          << "menuZoom5X";
+    QTest::newRow("precise size") << "menuPreciseLarge"
+                                  << "menuPreciseSmall";
+    QTest::newRow("transparency") << "Menu40Percent"
+                                  << "Menu20Percent";
 }
 
 void TestMenu::radioGroups() {
@@ -121,7 +145,8 @@ void TestMenu::radioGroups() {
     QVERIFY(item->Checked());
     QVERIFY(!old->Checked());
     int checked = 0;
-    for (int i = 0; i < item->Parent()->Count(); ++i) checked += item->Parent()->Items(i)->Checked();
+    for (int i = 0; i < item->Parent()->Count(); ++i)
+        checked += item->Parent()->Items(i)->Checked();
     QCOMPARE(checked, 1);
 }
 
@@ -217,10 +242,11 @@ void TestMenu::advancedItemsRule() {
     for (const QString& n : before)
         if (!r.RightMenu.Find(n)->Visible) hidden << n;
     hidden.sort();
-    QStringList expected = {"menuStickToMouse", "menuDoubleClick", "menuMultiMon", "menuCustomUnits",
-                            "menuCustomResolution", "menuPosition", "menuNoOffset", "menuPrecise",
-                            "menuShowInfo", "MenuEmbossed", "menuHideLogo", "menuCustomize",
-                            "menuAutostart", "menuSaveSettingsOnExit"};
+    QStringList expected = {"menuStickToMouse", "menuDoubleClick",       "menuMultiMon",
+                            "menuCustomUnits",  "menuCustomResolution",  "menuPosition",
+                            "menuNoOffset",     "menuPrecise",           "menuShowInfo",
+                            "MenuEmbossed",     "menuHideLogo",          "menuCustomize",
+                            "menuAutostart",    "menuSaveSettingsOnExit"};
     expected.sort();
     QCOMPARE(hidden, expected);
     QVERIFY(r.menuStickToMouse->Checked()); // states stay
@@ -247,13 +273,55 @@ void TestMenu::qmenuMirrorsTheTree() {
     QVERIFY(!menu.findChild<QAction*>("menuStickToMouse"));
     QAction* exit = menu.findChild<QAction*>("menuExit");
     QVERIFY(exit);
-    QCOMPARE(exit->text(), QString("Exit\t") + QKeySequence(Qt::ALT | Qt::Key_F4).toString(QKeySequence::NativeText));
+    QCOMPARE(exit->text(),
+             QString("Exit\t") + QKeySequence(Qt::ALT | Qt::Key_F4).toString(QKeySequence::NativeText));
     QAction* cm = menu.findChild<QAction*>("menuCM");
     QVERIFY(cm && cm->isCheckable() && !cm->isChecked());
     QMenu* resolution = menu.findChild<QMenu*>("menuResolution");
     QVERIFY(resolution && !resolution->isEnabled());
     cm->trigger();
     QVERIFY(r.menuCM->Checked());
+}
+
+// The style keeps pictures of menu parts in QPixmapCache. Menus built and
+// painted again must find the pictures of the first time instead of adding
+// new ones: a marker put into a small cache after the first time is still
+// there after many more, whereas fresh entries would push it out as the
+// least recently used one. No event loop runs meanwhile, so the cache's own
+// ageing timer cannot interfere.
+void TestMenu::repaintedMenusAddNothingToThePixmapCache() {
+    RulerFixture f;
+    TfrmRuler& r = f.start();
+    const int limit = QPixmapCache::cacheLimit();
+    const auto restore = qScopeGuard([limit] {
+        QPixmapCache::clear();
+        QPixmapCache::setCacheLimit(limit);
+    });
+    QPixmapCache::clear();
+    // In KB, each entry counting at least 1: room for what one painting
+    // leaves (under 48 entries here) and the marker, but not for one new
+    // entry in each of the repeated paintings below.
+    constexpr int CacheLimit = 128, Repeats = 100;
+    QPixmapCache::setCacheLimit(CacheLimit);
+    auto paintAll = [&r] {
+        QMenu menu;
+        BuildQMenu(r.RightMenu, menu, r.ilMenuIcons);
+        int enabled = 0;
+        for (QMenu* sub : menu.findChildren<QMenu*>())
+            enabled += sub->isEnabled();
+        return std::pair(paintSubmenus(menu), enabled);
+    };
+    const auto [painted, enabled] = paintAll();
+    QVERIFY(painted >= 10);
+    QCOMPARE(painted, enabled);
+
+    const QString marker = QStringLiteral("tst_menu marker");
+    QPixmap pm(16, 16);
+    pm.fill(Qt::red);
+    QVERIFY(QPixmapCache::insert(marker, pm));
+    for (int i = 0; i < Repeats; ++i)
+        paintAll();
+    QVERIFY2(QPixmapCache::find(marker, &pm), "painting the menus again added new pixmap cache entries");
 }
 
 QTEST_MAIN(TestMenu)

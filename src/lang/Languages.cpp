@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <algorithm>
@@ -65,10 +66,23 @@ bool BitmapComplete(QFile& file) {
     return file.size() >= offBits + stride * height;
 }
 
+// The flag at FlagSize. The size is read from the header first so that an
+// oversized picture is refused without being decoded; the reader is asked for
+// FlagSize directly, and whatever it returns is brought to FlagSize.
 bool LoadFlag(const QString& path, QImage& flag) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !BitmapComplete(file)) return false;
-    return flag.load(path, "BMP");
+    if (!file.open(QIODevice::ReadOnly) || !BitmapComplete(file) || !file.seek(0)) return false;
+    QImageReader reader(&file, "bmp");
+    reader.setAutoDetectImageFormat(false); // the BMP reader alone; no other format is tried
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxFlagSide || size.height() > MaxFlagSide) return false;
+    reader.setScaledSize(FlagSize);
+    QImage image;
+    if (!reader.read(&image)) return false;
+    if (image.size() != FlagSize)
+        image = image.scaled(FlagSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    flag = image;
+    return true;
 }
 
 std::optional<TLanguage> ReadLanguage(const QDir& dir, const QString& fileName, const QStringList& files) {
@@ -83,7 +97,7 @@ std::optional<TLanguage> ReadLanguage(const QDir& dir, const QString& fileName, 
     lang.Text = DecodeLanguageText(bytes);
 
     // A missing flag leaves the language without a picture; a flag file that
-    // is there but is no readable BMP drops the language.
+    // is there but is no readable BMP, or is too large, drops the language.
     if (const auto flagName = FindFlagFile(files, lang.Code)) {
         if (!LoadFlag(dir.filePath(*flagName), lang.Flag)) return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringView>
 
@@ -25,12 +26,20 @@ inline constexpr QStringView TextNotDefined = u"<text not defined>";
 // Code of the built-in English.
 inline constexpr QStringView EnglishCode = u"EN";
 
+// A flag is a menu icon and is kept at this size, whatever the file's size.
+inline constexpr QSize FlagSize{16, 16};
+// Widest and tallest flag file that is read. A larger one is refused like a
+// damaged one, before any pixel is decoded: a 5600 x 5600 flag would cost
+// 122 MB and a noticeable pause at start-up only to end up as 16 x 16.
+inline constexpr int MaxFlagSide = 256;
+
 // One loaded language file.
 struct TLanguage {
     // File name upper-cased with every ".LNG" removed: de.lng gives DE,
     // Pt-Br.Lng gives PT-BR, x.lng.lng gives X.
     QString Code;
-    // Picture of the file CODE.bmp in the same folder; null when there is none.
+    // Picture of the file CODE.bmp in the same folder, scaled to FlagSize;
+    // null when there is none.
     QImage Flag;
     // The file's first LanguageFileBytes bytes as UTF-16 code units.
     QString Text;
@@ -45,9 +54,10 @@ const QList<TLanguage>& LanguageList();
 
 // Replaces LanguageList with the language files of the folder. Files whose
 // names end in ".lng" (any case) are loaded in the order of their names; the
-// flag CODE.bmp is matched regardless of case too. A file that cannot be read
-// or whose flag file cannot be loaded is left out. A missing folder gives an
-// empty list. The program calls it once at start-up.
+// flag CODE.bmp is matched regardless of case too. A file that cannot be read,
+// or whose flag file cannot be loaded or is wider or taller than MaxFlagSide,
+// is left out. A missing folder gives an empty list. The program calls it once
+// at start-up.
 void LoadLanguages(const QString& folder);
 // The folder "Languages" beside the executable.
 void LoadLanguages();

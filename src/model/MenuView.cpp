@@ -1,5 +1,7 @@
 #include "model/MenuView.h"
 
+#include "model/MenuStyle.h"
+
 #include "model/MenuColumns.h"
 
 #include <QActionGroup>
@@ -21,6 +23,8 @@ QString MenuItemText(const MenuItem& item) {
 
 void BuildQMenu(MenuItem& root, QMenu& menu, const QList<QIcon>& images) {
     menu.clear();
+    // Keeps the style's cached pictures reusable from one menu to the next.
+    menu.setStyle(MenuStyle());
     if (MenuColumns::Wanted(root)) {
         auto* columns = new QWidgetAction(&menu);
         columns->setDefaultWidget(new MenuColumns(root, images, menu));

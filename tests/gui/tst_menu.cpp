@@ -6,6 +6,8 @@
 
 #include <QFrame>
 #include <QMenu>
+#include <QPixmapCache>
+#include <QScopeGuard>
 #include <QStyleOptionMenuItem>
 #include <QtTest>
 
@@ -57,6 +59,20 @@ struct OpenMenu {
     QMenu* colours = nullptr;
     MenuColumns* columns = nullptr;
 };
+// Paints the menu once with each enabled submenu's entry highlighted, and
+// that submenu, as they look while it is open. Returns how many submenus
+// were painted.
+int paintSubmenus(QMenu& menu) {
+    int painted = 0;
+    for (QMenu* sub : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (!sub->isEnabled()) continue;
+        menu.setActiveAction(sub->menuAction());
+        menu.grab();
+        sub->grab();
+        painted += 1 + paintSubmenus(*sub);
+    }
+    return painted;
+}
 } // namespace
 
 class TestMenu : public QObject {
@@ -83,6 +99,7 @@ class TestMenu : public QObject {
     void colourSubmenuHighlightFollowsTheMouse();
     void colourSubmenuKeyboard_data();
     void colourSubmenuKeyboard();
+    void repaintedMenusAddNothingToThePixmapCache();
 };
 
 void TestMenu::shortcutGoesToTheFirstItemEvenWhenHidden() {
@@ -512,6 +529,47 @@ void TestMenu::colourSubmenuKeyboard() {
     QCOMPARE(f.m.CurrentColorIndex(), scheme);
     QCOMPARE(m.colours->isVisible(), submenuOpen);
     QCOMPARE(m.root.isVisible(), rootOpen);
+}
+
+// The style keeps pictures of menu parts in QPixmapCache. Menus built and
+// painted again must find the pictures of the first time instead of adding
+// new ones: a marker put into a small cache after the first time is still
+// there after many more, whereas fresh entries would push it out as the
+// least recently used one. No event loop runs meanwhile, so the cache's own
+// ageing timer cannot interfere.
+void TestMenu::repaintedMenusAddNothingToThePixmapCache() {
+    RulerFixture f;
+    f.start();
+    const int limit = QPixmapCache::cacheLimit();
+    const auto restore = qScopeGuard([limit] {
+        QPixmapCache::clear();
+        QPixmapCache::setCacheLimit(limit);
+    });
+    QPixmapCache::clear();
+    // In KB, each entry counting at least 1: room for what one painting
+    // leaves (under 48 entries here) and the marker, but not for one new
+    // entry in each of the repeated paintings below.
+    constexpr int CacheLimit = 128, Repeats = 100;
+    QPixmapCache::setCacheLimit(CacheLimit);
+    auto paintAll = [&f] {
+        QMenu menu;
+        BuildQMenu(f.m.RightMenu, menu, f.m.ilMenuIcons);
+        int enabled = 0;
+        for (QMenu* sub : menu.findChildren<QMenu*>())
+            enabled += sub->isEnabled();
+        return std::pair(paintSubmenus(menu), enabled);
+    };
+    const auto [painted, enabled] = paintAll();
+    QVERIFY(painted >= 10);
+    QCOMPARE(painted, enabled);
+
+    const QString marker = QStringLiteral("tst_menu marker");
+    QPixmap pm(16, 16);
+    pm.fill(Qt::red);
+    QVERIFY(QPixmapCache::insert(marker, pm));
+    for (int i = 0; i < Repeats; ++i)
+        paintAll();
+    QVERIFY2(QPixmapCache::find(marker, &pm), "painting the menus again added new pixmap cache entries");
 }
 
 QTEST_MAIN(TestMenu)

@@ -221,7 +221,7 @@ class TestLanguages : public QObject {
         QTest::addColumn<QSize>("flagSize");
         QTest::newRow("no flag") << QString() << QByteArray() << true << QSize(0, 0);
         QTest::newRow("exact name") << "DE.bmp" << Picture("BMP") << true << QSize(16, 16);
-        QTest::newRow("other case") << "de.BMP" << Picture("BMP", QSize(20, 12)) << true << QSize(20, 12);
+        QTest::newRow("other case") << "de.BMP" << Picture("BMP", QSize(20, 12)) << true << QSize(16, 16);
         QTest::newRow("flag of another code") << "FR.bmp" << QByteArray("broken") << true << QSize(0, 0);
         QTest::newRow("broken") << "DE.bmp" << QByteArray("BM not really a bitmap") << false << QSize();
         QTest::newRow("empty") << "DE.bmp" << QByteArray() << false << QSize();
@@ -244,6 +244,45 @@ class TestLanguages : public QObject {
             QCOMPARE(LanguageFlagAt(0).size(), flagSize);
             QCOMPARE(LanguageFlagAt(0).isNull(), flagSize.isEmpty());
         }
+    }
+
+    // Every flag is kept at FlagSize; one wider or taller than MaxFlagSide is
+    // refused like a damaged one and drops its language. The picture is red
+    // above blue, so a flag that is kept must still be red above blue.
+    void flagSizes_data() {
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::addColumn<qint64>("cutTo"); // bytes of the file kept; -1 keeps all
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("16 x 16 kept") << QSize(16, 16) << qint64(-1) << true;
+        QTest::newRow("32 x 32 shrunk") << QSize(32, 32) << qint64(-1) << true;
+        QTest::newRow("8 x 8 enlarged") << QSize(8, 8) << qint64(-1) << true;
+        QTest::newRow("256 x 256 shrunk") << QSize(MaxFlagSide, MaxFlagSide) << qint64(-1) << true;
+        QTest::newRow("257 x 10 refused") << QSize(MaxFlagSide + 1, 10) << qint64(-1) << false;
+        QTest::newRow("10 x 257 refused") << QSize(10, MaxFlagSide + 1) << qint64(-1) << false;
+        QTest::newRow("damaged") << QSize(16, 16) << qint64(100) << false;
+    }
+    void flagSizes() {
+        QFETCH(QSize, pictureSize);
+        QFETCH(qint64, cutTo);
+        QFETCH(bool, offered);
+        QImage picture(pictureSize, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        for (int y = 0; y < pictureSize.height() / 2; ++y)
+            for (int x = 0; x < pictureSize.width(); ++x)
+                picture.setPixelColor(x, y, Qt::red);
+        const QString flagPath = m_dir.filePath("DE.bmp");
+        QVERIFY(picture.save(flagPath, "BMP"));
+        if (cutTo >= 0) QVERIFY(QFile::resize(flagPath, cutTo));
+        WriteFile(m_dir.filePath("de.lng"), Utf16("000.:Deutsch:.000"));
+        WriteFile(m_dir.filePath("it.lng"), Utf16("000.:Italiano:.000"));
+
+        LoadLanguages(folder());
+        QCOMPARE(LoadedCodes(), offered ? QStringList({"DE", "IT"}) : QStringList{"IT"});
+        if (!offered) return;
+        const QImage flag = LanguageFlagAt(0);
+        QCOMPARE(flag.size(), FlagSize);
+        QCOMPARE(flag.pixelColor(FlagSize.width() / 2, 1), QColor(Qt::red));
+        QCOMPARE(flag.pixelColor(FlagSize.width() / 2, FlagSize.height() - 2), QColor(Qt::blue));
     }
 
     // What one language file of the given bytes yields: its display name,

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Soak test: the real program, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, on its own X server with a window manager and
+# two monitors, driven by a random but seeded sequence of shortcuts, drags,
+# key nudges, double-clicks, menu walks, dialogs and monitor changes.
+#
+#   tests/soak/soak.sh [SECONDS] [SEED]      (default 600 s, seed 1)
+#
+# It passes when the sanitizers report nothing, the resident memory at the
+# end is within 10 % of the memory after the first minute (or the first third
+# of a shorter run), the program still answers a shortcut, and the settings
+# file written at exit is complete.
+set -u
+cd "$(dirname "$0")/../.."
+DURATION=${1:-600}
+SEED=${2:-1}
+RANDOM=$SEED
+
+# The sanitizer build, beside the normal one.
+cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCALIMO_BUILD_TESTS=OFF \
+  -DSCALIMO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+  >/dev/null || exit 1
+cmake --build build-soak --target scalimo >/dev/null || { echo "soak build failed" >&2; exit 1; }
+
+source tests/e2e/lib.sh
+e2e_start_x 3840x1080
+xrandr --setmonitor soak-left 1920/508x1080/286+0+0 screen >/dev/null 2>&1
+xrandr --setmonitor soak-right 1920/508x1080/286+1920+0 none >/dev/null 2>&1
+if command -v trayer >/dev/null; then
+  trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+fi
+e2e_install "$PWD/build-soak/scalimo"
+INI=$E2E_DIR/app/scalimo.ini
+printf '[Internal]\nFirstRun=0\n[General]\nStartupCheck=0\n' >"$INI"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:log_path=$E2E_DIR/asan
+export UBSAN_OPTIONS=print_stacktrace=1:log_path=$E2E_DIR/ubsan
+e2e_run
+PID=$E2E_APP_PID
+rss() { awk '/^VmRSS/ {print $2}' "/proc/$PID/status" 2>/dev/null; }
+
+pick() { local a=("$@"); echo "${a[$((RANDOM % ${#a[@]}))]}"; }
+KEYS=(ctrl+r ctrl+f ctrl+s ctrl+1 ctrl+2 ctrl+d ctrl+p ctrl+b ctrl+c
+      ctrl+F1 ctrl+F2 ctrl+F3 ctrl+F4 ctrl+F5 ctrl+F6 ctrl+F7 ctrl+F8 ctrl+F9
+      ctrl+shift+F1 ctrl+shift+F2 ctrl+shift+F5 ctrl+shift+F8 ctrl+shift+F9
+      Right Left Up Down shift+Right ctrl+Down alt+Up ctrl+shift+Left)
+MENU_KEYS=(Down Down Down Up Right Left Right Down Escape)
+
+ruler_centre() { # prints x y of the ruler's middle
+  local g
+  g=$(xdotool getwindowgeometry --shell "$RULER" 2>/dev/null) || return 1
+  eval "$g"
+  echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+
+start=$(date +%s)
+base_at=$((DURATION < 180 ? DURATION / 3 : 60))
+base=""
+actions=0
+monitors_split=1
+while [ $(( $(date +%s) - start )) -lt "$DURATION" ]; do
+  kill -0 "$PID" 2>/dev/null || break
+  [ -z "$base" ] && [ $(( $(date +%s) - start )) -ge "$base_at" ] && base=$(rss)
+  RULER=$(xdotool search --name '^Scalimo$' 2>/dev/null | head -1)
+  read -r cx cy < <(ruler_centre) || { sleep 0.1; continue; }
+  case $((RANDOM % 8)) in
+    0|1|2) e2e_focus_ruler >/dev/null 2>&1; xdotool key "$(pick "${KEYS[@]}")" ;;
+    3) xdotool mousemove "$cx" "$cy" mousedown 1 \
+         mousemove $((cx + RANDOM % 200 - 100)) $((cy + RANDOM % 200 - 100)) mouseup 1 ;;
+    4) xdotool mousemove "$cx" "$cy" click --repeat 2 --delay 80 1 ;;
+    5) xdotool mousemove "$cx" "$cy" click 3; sleep 0.2
+       for _ in 1 2 3 4 5 6; do xdotool key "$(pick "${MENU_KEYS[@]}")"; done
+       xdotool key Escape Escape Escape ;;
+    6) # a dialog or message that may be open goes away
+       xdotool key Escape ;;
+    7) if [ $monitors_split -eq 1 ]; then
+         xrandr --delmonitor soak-right >/dev/null 2>&1; monitors_split=0
+       else
+         xrandr --setmonitor soak-right 1920/508x1080/286+1920+0 none >/dev/null 2>&1; monitors_split=1
+       fi ;;
+  esac
+  actions=$((actions + 1))
+  sleep 0.05
+done
+end_rss=$(rss)
+
+check "the program ran through the soak" kill -0 "$PID"
+# Still answers: opaque, then 50 % transparency, seen in the window's opacity.
+RULER=$(xdotool search --name '^Scalimo$' 2>/dev/null | head -1)
+e2e_focus_ruler >/dev/null 2>&1
+answered=""
+for _ in 1 2 3; do
+  xdotool key ctrl+shift+F1; sleep 0.3
+  xdotool key ctrl+shift+F8; sleep 0.3
+  xprop -id "$RULER" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q '= 2155905152' && { answered=1; break; }
+done
+check "a shortcut still acts after the soak" test -n "$answered"
+kill -TERM "$PID" 2>/dev/null
+check "SIGTERM ends the program" e2e_wait_exit 20
+check "the settings file is complete" test "$(grep -c '^\[' "$INI")" -ge 6
+check "the settings file holds the last transparency" grep -qx 'Transparency=50%' "$INI"
+reports=$(cat "$E2E_DIR"/asan* "$E2E_DIR"/ubsan* 2>/dev/null)
+[ -n "$reports" ] && echo "$reports" | head -60 >&2
+check "no sanitizer report" test -z "$reports"
+echo "soak: $actions actions in ${DURATION}s, seed $SEED; VmRSS ${base:-?} kB after ${base_at}s, ${end_rss:-?} kB at the end"
+if [ -n "$base" ] && [ -n "$end_rss" ]; then
+  check "memory at the end within 10 % of the early figure" test "$end_rss" -le $((base * 110 / 100))
+else
+  fail "memory could not be read"
+fi
+e2e_finish

@@ -1,8 +1,10 @@
 #include "app/RulerUnit.h"
 
+#include "customize/CustomizeUnit.h"
 #include "lang/Languages.h"
 #include "model/MenuView.h"
 #include "model/Product.h"
+#include "monitors/MultiMonSetupUnit.h"
 #include "platform/Desktop.h"
 #include "render/Resources.h"
 #include "services/unitDialog.h"
@@ -41,6 +43,7 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     connect(&HintTimer, &QTimer::timeout, this, &TfrmRuler::HintTimerTimer);
 
     FormCreate();
+    CreateDialogs();
 }
 
 TfrmRuler::~TfrmRuler() {
@@ -143,6 +146,8 @@ void TfrmRuler::BindMenuHandlers() {
     bind(m.menuAdvanced, &TfrmRuler::menuAdvancedClick);
     bind(m.menuEN, &TfrmRuler::menuAnyLangClick);
     bind(m.menuMore, &TfrmRuler::menuMoreClick);
+    bind(m.menuCustomize, &TfrmRuler::menuCustomizeClick);
+    bind(m.menuManualConfig, &TfrmRuler::menuManualConfigClick);
     bind(m.menuExit, &TfrmRuler::menuExitClick);
     bind(m.MenuTrayExit, &TfrmRuler::menuExitClick);
 }

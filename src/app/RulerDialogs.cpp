@@ -6,6 +6,7 @@
 #include "lang/Languages.h"
 #include "model/Product.h"
 #include "monitors/MultiMonSetupUnit.h"
+#include "platform/Desktop.h"
 #include "services/unitDialog.h"
 
 #include <QFileInfo>
@@ -13,6 +14,14 @@
 void TfrmRuler::CreateDialogs() {
     frmMultiMonSetup = std::make_unique<TfrmMultiMonSetup>(m_model, *this, m_exePath);
     frmCustomize = std::make_unique<TfrmCustomize>(m_model, *this, m_exePath);
+}
+
+// The open dialogs stay above the ruler, which is a topmost window and would
+// otherwise cover the middle of a dialog centred on the same monitor.
+void TfrmRuler::RaiseOpenDialogs() {
+    for (QWidget* d :
+         {static_cast<QWidget*>(frmMultiMonSetup.get()), static_cast<QWidget*>(frmCustomize.get())})
+        if (d && d->isVisible()) desktop().raiseTopmost(d);
 }
 
 namespace {

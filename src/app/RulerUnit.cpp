@@ -184,6 +184,7 @@ void TfrmRuler::FormDestroy(ExitReport report) {
 
 void TfrmRuler::SetWinOrders() {
     if (isVisible()) desktop().raiseTopmost(this);
+    RaiseOpenDialogs();
 }
 
 void TfrmRuler::menuExitClick(MenuItem*) {

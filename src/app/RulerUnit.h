@@ -134,6 +134,7 @@ class TfrmRuler : public QWidget, public RulerHost {
     void MenuEmbossedClick(MenuItem*);
     void menuHideLogoClick(MenuItem*);
     void CreateDialogs();
+    void RaiseOpenDialogs();
     void menuCustomizeClick(MenuItem*);
     void menuManualConfigClick(MenuItem*);
 

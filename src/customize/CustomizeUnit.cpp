@@ -266,6 +266,9 @@ bool TfrmCustomize::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfrmCustomize::FormShow() {
+    // The language may have changed since the last showing; activation sets
+    // the captions again.
+    SetCaptions();
     const CustomValues& c = m_model.state.Custom;
     const TScaleUnit& u = c.CustomUnit;
     edName->setText(u.UnitName);
@@ -293,12 +296,6 @@ void TfrmCustomize::FormActivate() {
     SetCaptions();
     SpinDirection = SpinNone;
     DrawPreview();
-    // The ruler is a topmost window too and may lie over the middle of the
-    // dialog; the dialog goes above it once the activation has been handled
-    // (the ruler raises itself when the program becomes active).
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) desktop().raiseTopmost(this);
-    });
 }
 
 void TfrmCustomize::hideEvent(QHideEvent* e) {

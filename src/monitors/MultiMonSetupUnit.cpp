@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -141,24 +140,24 @@ bool TfrmMultiMonSetup::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfrmMultiMonSetup::showEvent(QShowEvent* e) {
-    if (!e->spontaneous() && !m_placed) {
-        // Centred on the ruler's monitor the first time; afterwards it stays
-        // where the user put it.
-        const TMonitorArea& a = m_model.state.Monitors.ActiveMonitorArea;
-        move(CenteredOver(QRect(a.Left, a.Top, a.Width, a.Height), size()));
-        m_placed = true;
+    if (!e->spontaneous()) {
+        if (!m_placed) {
+            // Centred on the ruler's monitor the first time; afterwards it
+            // stays where the user put it.
+            const TMonitorArea& a = m_model.state.Monitors.ActiveMonitorArea;
+            move(CenteredOver(QRect(a.Left, a.Top, a.Width, a.Height), size()));
+            m_placed = true;
+        }
+        // Showing loads the stored table even when the window system counts
+        // the window as still active from its last showing and sends no
+        // activation.
+        FormActivate();
     }
     QDialog::showEvent(e);
 }
 
 void TfrmMultiMonSetup::FormActivate() {
     m_host.SetWinOrders();
-    // The ruler is a topmost window too and may lie over the middle of the
-    // dialog; the dialog goes above it once the activation has been handled
-    // (the ruler raises itself when the program becomes active).
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) desktop().raiseTopmost(this);
-    });
     ReadMonData();
     // The choice's handler runs even when the choice stays the same, so the
     // fields are always editable exactly as the choice says.

@@ -1,8 +1,10 @@
 #include "app/RulerUnit.h"
 
+#include "customize/CustomizeUnit.h"
 #include "lang/Languages.h"
 #include "model/MenuView.h"
 #include "model/Product.h"
+#include "monitors/MultiMonSetupUnit.h"
 #include "platform/Desktop.h"
 #include "render/Resources.h"
 #include "services/unitDialog.h"
@@ -51,6 +53,7 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     connect(&HintTimer, &QTimer::timeout, this, &TfrmRuler::HintTimerTimer);
 
     FormCreate();
+    CreateDialogs();
 }
 
 TfrmRuler::~TfrmRuler() {
@@ -156,6 +159,8 @@ void TfrmRuler::BindMenuHandlers() {
     bind(m.menuAdvanced, &TfrmRuler::menuAdvancedClick);
     bind(m.menuEN, &TfrmRuler::menuAnyLangClick);
     bind(m.menuMore, &TfrmRuler::menuMoreClick);
+    bind(m.menuCustomize, &TfrmRuler::menuCustomizeClick);
+    bind(m.menuManualConfig, &TfrmRuler::menuManualConfigClick);
     bind(m.menuExit, &TfrmRuler::menuExitClick);
     bind(m.MenuTrayExit, &TfrmRuler::menuExitClick);
 }
@@ -192,6 +197,7 @@ void TfrmRuler::FormDestroy(ExitReport report) {
 
 void TfrmRuler::SetWinOrders() {
     if (isVisible()) desktop().raiseTopmost(this);
+    RaiseOpenDialogs();
 }
 
 void TfrmRuler::menuExitClick(MenuItem*) {

@@ -9,7 +9,11 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
+
+class TfrmCustomize;
+class TfrmMultiMonSetup;
 
 // The ruler window: the main window of the program. The options live in the
 // model's menu items and state; the window binds the items' handlers, owns
@@ -38,6 +42,12 @@ class TfrmRuler : public QWidget, public RulerHost {
     void PaintRuler() override;
     void SetWinOrders() override;
     void PopupRightMenu(QPoint globalPos) override;
+    void ApplyCustomSettings() override;
+    void ApplyMonitorTable() override;
+
+    // The dialogs, created hidden with the window (RulerDialogs.cpp).
+    std::unique_ptr<TfrmMultiMonSetup> frmMultiMonSetup;
+    std::unique_ptr<TfrmCustomize> frmCustomize;
 
     // --- shared operations ------------------------------------------------
     RulerPaintParams PaintParams() const;
@@ -123,6 +133,10 @@ class TfrmRuler : public QWidget, public RulerHost {
     void AnyTransparencyClick(MenuItem* sender);
     void MenuEmbossedClick(MenuItem*);
     void menuHideLogoClick(MenuItem*);
+    void CreateDialogs();
+    void RaiseOpenDialogs();
+    void menuCustomizeClick(MenuItem*);
+    void menuManualConfigClick(MenuItem*);
 
     void RulerImageMouseDown(QMouseEvent* e);
     void RulerImageMouseMove(QMouseEvent* e);

@@ -18,4 +18,12 @@ class RulerHost {
     virtual void SetWinOrders() = 0;
     // Opens the ruler's popup menu at a screen point.
     virtual void PopupRightMenu(QPoint globalPos) = 0;
+    // The custom values (model.state.Custom and the custom colour scheme)
+    // were changed: size, colours and their menu pictures, captions, scale,
+    // picture and transparency follow them at once.
+    virtual void ApplyCustomSettings() = 0;
+    // The monitor table (model.state.Monitors) was changed: the monitor items
+    // follow the count and the active monitor is applied again (monitor 1
+    // when it is no longer in use).
+    virtual void ApplyMonitorTable() = 0;
 };

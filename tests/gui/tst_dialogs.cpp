@@ -1,0 +1,433 @@
+// The custom settings dialog and the monitors configuration dialog (with the
+// warning before it) on a ruler window and a scripted desktop.
+#include "customize/CustomizeUnit.h"
+#include "monitors/MultiMonSetupUnit.h"
+#include "services/unitDialog.h"
+#include "support/RulerFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Runs `answer` on the message dialog once the modal loop of the next call
+// has shown it; the answer must close it, or the call never returns.
+void whenShown(std::function<void(TfrmDialog*)> answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        auto* dlg = qobject_cast<TfrmDialog*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible()) return;
+        timer->deleteLater();
+        timer->stop();
+        answer(dlg);
+    });
+    timer->start(10);
+}
+
+QImage iconImage(const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage();
+}
+
+// Gives an edit the focus, types the text over its content, then moves the
+// focus on to `next` so that the edit is left.
+void typeInto(QLineEdit* e, const QString& text, QWidget* next) {
+    e->setFocus();
+    QTRY_VERIFY(e->hasFocus());
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    next->setFocus();
+    QTRY_VERIFY(!e->hasFocus());
+}
+
+TfrmCustomize& openCustomize(RulerFixture& f) {
+    QTest::keyClick(f.ruler.get(), Qt::Key_C, Qt::ControlModifier);
+    TfrmCustomize& d = *f.ruler->frmCustomize;
+    if (!QTest::qWaitForWindowActive(&d)) qWarning("the custom settings dialog did not become active");
+    return d;
+}
+
+TfrmMultiMonSetup& openMonitors(RulerFixture& f) {
+    TfrmMultiMonSetup& d = *f.ruler->frmMultiMonSetup;
+    d.show();
+    d.activateWindow();
+    if (!QTest::qWaitForWindowActive(&d)) qWarning("the monitors dialog did not become active");
+    return d;
+}
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { registerFonts(); }
+    void ctrlCShowsTheStoredValuesWithoutBlocking();
+    void okWithCustomColor_data();
+    void okWithCustomColor();
+    void okChecksFieldsThatWereNotLeft();
+    void cancelLeavesEveryStoredValue();
+    void warningBeforeTheMonitorsDialog_data();
+    void warningBeforeTheMonitorsDialog();
+    void applyManualValuesMovesTheRulerAndStoresTheTable();
+    void cancelAndReactivationDropUnappliedChanges();
+};
+
+void TestDialogs::ctrlCShowsTheStoredValuesWithoutBlocking() {
+    RulerFixture f(false);
+    f.start();
+    TfrmCustomize& d = openCustomize(f);
+    QVERIFY(d.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(d.windowTitle(), QString("Custom Settings"));
+    QCOMPARE(d.size(), QSize(665, 289));
+    QCOMPARE(d.btnOK->geometry(), QRect(296, 248, 113, 25));
+    QCOMPARE(d.imgColor->geometry(), QRect(16, 136, 321, 60));
+    // Putting the ruler back on top keeps the open dialog above it.
+    f.fake.raised.clear();
+    f.ruler->SetWinOrders();
+    QCOMPARE(f.fake.raised, (QVector<QWidget*>{f.ruler.get(), &d}));
+
+    QCOMPARE(d.edName->text(), QString("Kilometers"));
+    QCOMPARE(d.edAbb->text(), QString("km"));
+    // 1000 : 1, the left term editable; 1 : 100000, the right term editable.
+    QCOMPARE(d.edUMR1->text(), QString("1000"));
+    QCOMPARE(d.edUMR2->text(), QString("1"));
+    QVERIFY(d.edUMR1->isEnabled() && !d.edUMR2->isEnabled());
+    QCOMPARE(d.edUMR1->width(), 49);
+    QCOMPARE(d.edUMR2->width(), 31);
+    QCOMPARE(d.edMag2->text(), QString("100000"));
+    QVERIFY(!d.edMag1->isEnabled() && d.edMag2->isEnabled());
+    QCOMPARE(d.edResolution->text(), QString("150"));
+    QCOMPARE(d.edTrans->text(), QString("60"));
+    QVERIFY(d.rbSizePixel->isChecked());
+    QCOMPARE(d.edSizePixel->text(), QString("640"));
+    QCOMPARE(d.edSizePercent->text(), QString());
+    QVERIFY(!d.edSizePercent->isEnabled() && !d.sbSizePercentUp->isEnabled());
+    // The custom pair is white over black; the highlight is edited first.
+    QVERIFY(d.rbHighlight->isChecked());
+    QCOMPARE(d.labelR->text(), QString("R: 255"));
+
+    // The size type with a stored size of 85 (percent): the pixel field shows 800.
+    f.s.Custom.CustomSize = 85;
+    d.rbSizePercent->click();
+    QCOMPARE(d.edSizePercent->text(), QString("85"));
+    d.rbSizePixel->click();
+    QCOMPARE(d.edSizePixel->text(), QString("800"));
+    QVERIFY(d.edSizePixel->isEnabled() && !d.edSizePercent->isEnabled());
+
+    // The ratio button beside the fixed term: 1 : 1 with the right term editable.
+    d.SpeedButton2->click();
+    QCOMPARE(d.edUMR1->text(), QString("1"));
+    QCOMPARE(d.edUMR2->text(), QString("1"));
+    QVERIFY(!d.edUMR1->isEnabled() && d.edUMR2->isEnabled());
+
+    // The ruler still takes its commands while the dialog is open.
+    const bool rotated = f.m.menuRotate->Checked();
+    QTest::keyClick(f.ruler.get(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.m.menuRotate->Checked(), !rotated);
+    QVERIFY(d.isVisible());
+}
+
+void TestDialogs::okWithCustomColor_data() {
+    QTest::addColumn<bool>("customSelected");
+    QTest::newRow("custom scheme selected") << true;
+    QTest::newRow("another scheme selected") << false;
+}
+
+void TestDialogs::okWithCustomColor() {
+    QFETCH(bool, customSelected);
+    RulerFixture f(false);
+    TfrmRuler& r = f.start();
+    if (customSelected) f.m.ColorItems[CustomColorScheme]->Click();
+    QCOMPARE(f.m.CurrentColorIndex(), customSelected ? CustomColorScheme : 0);
+    const QImage rulerBefore = r.RulerImage->Composed();
+    const QImage customIconBefore = iconImage(f.m.ColorItems[CustomColorScheme]->Bitmap);
+    const QImage mainIconBefore = iconImage(f.m.menuColorSubmenu->Bitmap);
+    const TColor32 shadowBefore = f.s.CurrentShadow;
+
+    TfrmCustomize& d = openCustomize(f);
+    d.rbShadow->click();
+    const QImage previewBefore = d.imgColor->Composed();
+    d.sbRed->setValue(18);
+    QCOMPARE(d.labelR->text(), QString("R: 18"));
+    QCOMPARE(d.EditShadow, TColor32(0xFF120000));
+    QVERIFY(d.imgColor->Composed() != previewBefore); // the preview's edges change at once
+    QCOMPARE(r.RulerImage->Composed(), rulerBefore);  // the ruler only after OK
+    QCOMPARE(f.s.ColorSchemes[CustomColorScheme].Shadow, TColor32(0xFF000000));
+
+    d.btnOK->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(f.s.ColorSchemes[CustomColorScheme].Shadow, TColor32(0xFF120000));
+    QCOMPARE(f.s.CurrentShadow, customSelected ? TColor32(0xFF120000) : shadowBefore);
+    QCOMPARE(r.RulerImage->Composed() != rulerBefore, customSelected);
+    QCOMPARE(iconImage(f.m.menuColorSubmenu->Bitmap) != mainIconBefore, customSelected);
+    // The custom scheme's own picture is drawn again either way.
+    QVERIFY(iconImage(f.m.ColorItems[CustomColorScheme]->Bitmap) != customIconBefore);
+}
+
+void TestDialogs::okChecksFieldsThatWereNotLeft() {
+    RulerFixture f(false);
+    TfrmRuler& r = f.start();
+    TfrmCustomize& d = openCustomize(f);
+
+    // Fields are checked when they are left.
+    typeInto(d.edTrans, "95", d.edName);
+    QCOMPARE(d.edTrans->text(), QString("80"));
+    typeInto(d.edTrans, "abc", d.edName);
+    QCOMPARE(d.edTrans->text(), QString("60"));
+    typeInto(d.edResolution, "12", d.edName);
+    QCOMPARE(d.edResolution->text(), QString("50"));
+
+    // A spin button steps once when pressed and stops when released.
+    QTest::mousePress(d.sbResolutionUp, Qt::LeftButton);
+    QCOMPARE(d.edResolution->text(), QString("51"));
+    QCOMPARE(d.SpinDirection, int(SpinResolutionUp));
+    QVERIFY(d.Scroll.isActive());
+    QTest::mouseRelease(d.sbResolutionUp, Qt::LeftButton);
+    QVERIFY(!d.Scroll.isActive());
+    QCOMPARE(d.SpinDirection, int(SpinNone));
+
+    // Values typed and confirmed with Enter, the focus still in the field.
+    d.edTrans->setFocus();
+    QTRY_VERIFY(d.edTrans->hasFocus());
+    d.edTrans->selectAll();
+    QTest::keyClicks(d.edTrans, "0");
+    d.edResolution->setFocus();
+    QTRY_VERIFY(d.edResolution->hasFocus());
+    d.edResolution->selectAll();
+    QTest::keyClicks(d.edResolution, "3000");
+    QTest::keyClick(d.edResolution, Qt::Key_Return);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(f.s.Custom.CustomResolution, 2400);
+    QCOMPARE(f.s.Custom.CustomTransparency, 0);
+    // The CUSTOM captions show the new values at once.
+    QVERIFY2(f.m.menuCustomResolution->Caption.contains("2400"),
+             qPrintable(f.m.menuCustomResolution->Caption));
+    QVERIFY2(f.m.menuCustomTransparency->Caption.contains(" 0 %"),
+             qPrintable(f.m.menuCustomTransparency->Caption));
+
+    // With the custom transparency chosen the window follows at once.
+    f.m.menuCustomTransparency->Click();
+    QCOMPARE(r.WindowAlpha(), 255);
+}
+
+void TestDialogs::cancelLeavesEveryStoredValue() {
+    RulerFixture f(false);
+    f.start();
+    const CustomValues stored = f.s.Custom;
+    const TColorScheme storedColors = f.s.ColorSchemes[CustomColorScheme];
+
+    TfrmCustomize& d = openCustomize(f);
+    d.edName->setText("Miles");
+    d.edAbb->setText("mi");
+    d.SpeedButton2->click();
+    d.edUMR2->setText("1609");
+    d.SpeedButton3->click();
+    d.edMag1->setText("2");
+    d.edResolution->setText("300");
+    d.rbSizePercent->click();
+    d.edSizePercent->setText("50");
+    d.edTrans->setText("10");
+    d.sbGreen->setValue(10);
+    d.rbShadow->click();
+    d.sbBlue->setValue(200);
+    d.btnCancel->click();
+    QVERIFY(!d.isVisible());
+
+    const CustomValues& now = f.s.Custom;
+    QCOMPARE(now.CustomUnit.UnitName, stored.CustomUnit.UnitName);
+    QCOMPARE(now.CustomUnit.UnitAbbr, stored.CustomUnit.UnitAbbr);
+    QCOMPARE(now.CustomUnit.UTMNumerator, stored.CustomUnit.UTMNumerator);
+    QCOMPARE(now.CustomUnit.UTMDenominator, stored.CustomUnit.UTMDenominator);
+    QCOMPARE(now.CustomUnit.MagNumerator, stored.CustomUnit.MagNumerator);
+    QCOMPARE(now.CustomUnit.MagDenominator, stored.CustomUnit.MagDenominator);
+    QCOMPARE(now.CustomResolution, stored.CustomResolution);
+    QCOMPARE(now.CustomSize, stored.CustomSize);
+    QCOMPARE(now.CustomSizeInPixels, stored.CustomSizeInPixels);
+    QCOMPARE(now.CustomTransparency, stored.CustomTransparency);
+    QCOMPARE(f.s.ColorSchemes[CustomColorScheme].Highlight, storedColors.Highlight);
+    QCOMPARE(f.s.ColorSchemes[CustomColorScheme].Shadow, storedColors.Shadow);
+
+    // Shown again, every field holds the stored value.
+    openCustomize(f);
+    QCOMPARE(d.edName->text(), QString("Kilometers"));
+    QCOMPARE(d.edUMR1->text(), QString("1000"));
+    QVERIFY(d.edUMR1->isEnabled());
+    QCOMPARE(d.edMag2->text(), QString("100000"));
+    QVERIFY(d.edMag2->isEnabled());
+    QCOMPARE(d.edResolution->text(), QString("150"));
+    QVERIFY(d.rbSizePixel->isChecked());
+    QCOMPARE(d.edTrans->text(), QString("60"));
+    QCOMPARE(d.EditShadow, storedColors.Shadow);
+    QCOMPARE(d.sbBlue->value(), BlueComponent(storedColors.Shadow)); // the shadow is still the one edited
+
+    // The help button opens the topic and leaves the dialog open.
+    d.btnHelp->click();
+    QCOMPARE(f.fake.openedUrls.size(), 1);
+    QCOMPARE(f.fake.openedUrls.first().fileName(), QString("2F_General.htm"));
+    QCOMPARE(f.fake.openedUrls.first().fragment(), QString("Custom"));
+    QVERIFY(d.isVisible());
+}
+
+void TestDialogs::warningBeforeTheMonitorsDialog_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("OK") << "OK" << true;
+    QTest::newRow("Cancel") << "Cancel" << false;
+    QTest::newRow("Help, then Cancel") << "Help" << false;
+}
+
+void TestDialogs::warningBeforeTheMonitorsDialog() {
+    QFETCH(QString, answer);
+    QFETCH(bool, opens);
+    RulerFixture f(false);
+    f.start();
+    QString title, message;
+    int helpUrls = -1;
+    whenShown([&](TfrmDialog* dlg) {
+        title = dlg->windowTitle();
+        message = dlg->MessageLabel()->text();
+        for (TbtnAnswer* b : dlg->Buttons())
+            if (b->text() == answer) b->click();
+        if (answer == "Help") {
+            helpUrls = int(f.fake.openedUrls.size());
+            QVERIFY(dlg->isVisible()); // help leaves the warning open
+            dlg->Buttons()[1]->click();
+        }
+    });
+    f.m.menuManualConfig->Click();
+    QCOMPARE(title, QString(" Scalimo"));
+    QVERIFY(message.startsWith("Incorrect settings in Manual Monitors Configuration"));
+    QVERIFY(message.contains("\n\nIt is important to fully understand this procedure."));
+    QCOMPARE(f.ruler->frmMultiMonSetup->isVisible(), opens);
+    if (answer == "Help") {
+        QCOMPARE(helpUrls, 1);
+        QCOMPARE(f.fake.openedUrls.first().fileName(), QString("2B_Behavior.htm"));
+        QCOMPARE(f.fake.openedUrls.first().fragment(), QString("Multiple"));
+    }
+    if (opens) {
+        QVERIFY(!QApplication::activeModalWidget()); // not modal
+        QCOMPARE(f.ruler->frmMultiMonSetup->windowTitle(), QString(" Manual Monitors Configuration"));
+    }
+}
+
+void TestDialogs::applyManualValuesMovesTheRulerAndStoresTheTable() {
+    RulerFixture f(false);
+    TfrmRuler& r = f.start();
+    TfrmMultiMonSetup& d = openMonitors(f);
+
+    // Detected values, nothing editable, nothing to apply.
+    QVERIFY(d.rbAutoDetect->isChecked());
+    QCOMPARE(d.edW[0]->text(), QString("1920"));
+    QCOMPARE(d.edH[0]->text(), QString("1080"));
+    QCOMPARE(d.edW[1]->text(), QString("0"));
+    QVERIFY(!d.edL[0]->isEnabled() && !d.cbEnable2->isEnabled() && !d.cbEnable2->isChecked());
+    QVERIFY(!d.btnApply->isEnabled());
+
+    d.rbCustomSettings->click();
+    QVERIFY(d.edL[0]->isEnabled() && d.cbEnable2->isEnabled() && !d.edL[1]->isEnabled());
+    QVERIFY(d.btnApply->isEnabled());
+    d.cbEnable2->click();
+    // Checking the box validated every field: monitor 2's zero size is raised.
+    QCOMPARE(d.edW[1]->text(), QString("640"));
+    QCOMPARE(d.edH[1]->text(), QString("480"));
+    QVERIFY(d.edL[1]->isEnabled() && d.cbEnable3->isEnabled());
+
+    typeInto(d.edL[0], "100", d.edT[0]);
+    typeInto(d.edT[0], "abc", d.edW[0]);
+    QCOMPARE(d.edT[0]->text(), QString("0"));
+    typeInto(d.edT[0], "50", d.edW[0]);
+    typeInto(d.edW[0], "800", d.edH[0]);
+    typeInto(d.edH[0], "600", d.edL[1]);
+    typeInto(d.edL[1], "1920", d.edW[1]);
+    typeInto(d.edW[1], "5000", d.edH[1]);
+    QCOMPARE(d.edW[1]->text(), QString("4096"));
+    typeInto(d.edH[1], "1024", d.edL[0]);
+
+    d.btnApply->click();
+    QVERIFY(!d.btnApply->isEnabled());
+    QVERIFY(d.isVisible());
+    const MonitorTable& t = f.s.Monitors;
+    QVERIFY(t.ManualCfg);
+    QCOMPARE(t.MonitorCount, 2);
+    QCOMPARE(t.MonitorAreas[0], (TMonitorArea{100, 50, 800, 600}));
+    QCOMPARE(t.MonitorAreas[1], (TMonitorArea{1920, 0, 4096, 1024}));
+    QCOMPARE(t.MonitorAreas[2], TMonitorArea{});
+    // Monitor 1 applied again: the ruler (3/4 of 800) is centred on it.
+    QCOMPARE(t.ActiveMonitorArea, t.MonitorAreas[0]);
+    QCOMPARE(r.geometry(), QRect(200, 320, 600, 60));
+    QVERIFY(f.m.menuMonitor2->Visible);
+
+    // The chosen monitor: the ruler moves there.
+    QTest::keyClick(&r, Qt::Key_2, Qt::ControlModifier);
+    QVERIFY(f.m.menuMonitor2->Checked());
+    QVERIFY(QRect(1920, 0, 4096, 1024).contains(r.geometry()));
+
+    d.btnOK->click();
+    QVERIFY(!d.isVisible());
+    QVERIFY(!r.WriteSettings());
+    const IniFile ini(f.iniPath());
+    QCOMPARE(ini.ReadInteger("Monitors", "Count", 0), 2);
+    QVERIFY(ini.ReadBool("Monitors", "ManualCfg", false));
+    QCOMPARE(ini.ReadInteger("Monitors", "M1L", 0), 100);
+    QCOMPARE(ini.ReadInteger("Monitors", "M2W", 0), 4096);
+}
+
+void TestDialogs::cancelAndReactivationDropUnappliedChanges() {
+    RulerFixture f(false, {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)});
+    TfrmRuler& r = f.start();
+    QTest::keyClick(&r, Qt::Key_2, Qt::ControlModifier);
+    const MonitorTable before = f.s.Monitors;
+    QCOMPARE(before.MonitorCount, 2);
+
+    TfrmMultiMonSetup& d = openMonitors(f);
+    QVERIFY(d.cbEnable2->isChecked() && !d.cbEnable3->isChecked());
+    d.rbCustomSettings->click();
+    d.cbEnable2->click(); // off: monitors 2 to 4 off and zero
+    QCOMPARE(d.edW[1]->text(), QString("0"));
+    QVERIFY(!d.edW[1]->isEnabled() && !d.cbEnable3->isEnabled());
+    d.btnCancel->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(f.s.Monitors.MonitorCount, before.MonitorCount);
+    QCOMPARE(f.s.Monitors.ManualCfg, before.ManualCfg);
+    QCOMPARE(f.s.Monitors.MonitorAreas, before.MonitorAreas);
+    QVERIFY(f.m.menuMonitor2->Checked());
+
+    // Shown again: the stored table, detected values disabled, nothing to apply.
+    openMonitors(f);
+    QVERIFY(d.rbAutoDetect->isChecked());
+    QVERIFY(d.cbEnable2->isChecked());
+    QCOMPARE(d.edW[1]->text(), QString("1280"));
+    QVERIFY(!d.edW[1]->isEnabled() && !d.edL[0]->isEnabled());
+    QVERIFY(!d.btnApply->isEnabled());
+
+    // Coming back from another window (the help viewer, the ruler) drops
+    // what was not applied.
+    d.rbCustomSettings->click();
+    QVERIFY(d.btnApply->isEnabled());
+    r.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r));
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QVERIFY(d.rbAutoDetect->isChecked());
+    QVERIFY(!d.edL[0]->isEnabled());
+    QVERIFY(!d.btnApply->isEnabled());
+
+    // Apply with the second monitor switched off while it is the active one:
+    // one monitor, and the ruler back on it.
+    d.rbCustomSettings->click();
+    d.cbEnable2->click();
+    d.btnApply->click();
+    QCOMPARE(f.s.Monitors.MonitorCount, 1);
+    QVERIFY(f.m.menuMonitor1->Checked());
+    QVERIFY(!f.m.menuMonitor2->Visible);
+    QVERIFY(QRect(0, 0, 1920, 1080).contains(r.geometry()));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "measure/Crosshair1Unit.h"
+#include "measure/Crosshair2Unit.h"
+#include "measure/Zoom1Unit.h"
+#include "measure/Zoom2Unit.h"
 #include "model/RulerHost.h"
 #include "model/RulerModel.h"
 #include "model/Settings.h"
@@ -9,6 +13,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 // The ruler window: the main window of the program. The options live in the
@@ -33,11 +38,19 @@ class TfrmRuler : public QWidget, public RulerHost {
 
     QTimer StickTimer, HintTimer, PMTLInesRefresh, OnlineCheckTimer;
 
+    // The precise measuring tool's windows, created after the ruler in this
+    // order and living until it goes.
+    std::unique_ptr<TfrmCrossHair1> frmCrossHair1;
+    std::unique_ptr<TfrmCrossHair2> frmCrossHair2;
+    std::unique_ptr<TfrmZoom1> frmZoom1;
+    std::unique_ptr<TfrmZoom2> frmZoom2;
+
     // --- RulerHost ----------------------------------------------------------
     QRect RulerRect() const override { return frameGeometry(); }
     void PaintRuler() override;
     void SetWinOrders() override;
     void PopupRightMenu(QPoint globalPos) override;
+    int WindowAlpha() const override { return m_alpha; }
 
     // --- shared operations ------------------------------------------------
     RulerPaintParams PaintParams() const;
@@ -66,7 +79,11 @@ class TfrmRuler : public QWidget, public RulerHost {
     void HintTimerTimer();
     void GenerateColorIcons();
     void GenerateMainColorIcon();
-    int WindowAlpha() const { return m_alpha; }
+    // The magnifiers take the ruler's alpha when "Apply Ruler Transparency"
+    // is checked, else they are opaque.
+    void SetZoomTransparencies();
+    // The guide lines blink and both magnified pictures are copied afresh.
+    void PMTLInesRefreshTimer();
 
     // --- settings and shutdown ------------------------------------------------
     QString SettingsFileName() const;
@@ -95,6 +112,10 @@ class TfrmRuler : public QWidget, public RulerHost {
   private:
     void FormCreate();
     void BindMenuHandlers();
+    void CreateToolWindows();
+    // DrawText of both magnifiers; PaintZoom1 and PaintZoom2.
+    void DrawZoomTexts();
+    void PaintZooms();
 
     // Menu handlers.
     void menuBoundToScreenClick(MenuItem*);
@@ -123,6 +144,10 @@ class TfrmRuler : public QWidget, public RulerHost {
     void AnyTransparencyClick(MenuItem* sender);
     void MenuEmbossedClick(MenuItem*);
     void menuHideLogoClick(MenuItem*);
+    void menuPreciseShowClick(MenuItem*);
+    void menuPreciseLockClick(MenuItem*);
+    void AnyPreciseSizeClick(MenuItem* sender);
+    void menuPreciseTransparencyClick(MenuItem*);
 
     void RulerImageMouseDown(QMouseEvent* e);
     void RulerImageMouseMove(QMouseEvent* e);

@@ -18,4 +18,6 @@ class RulerHost {
     virtual void SetWinOrders() = 0;
     // Opens the ruler's popup menu at a screen point.
     virtual void PopupRightMenu(QPoint globalPos) = 0;
+    // The ruler window's alpha, 0-255 (the magnifiers may take it).
+    virtual int WindowAlpha() const = 0;
 };

@@ -35,7 +35,12 @@ void refreshZoomDrawing(benchmark::State& state, bool newTexts) {
     }
 }
 
-BENCHMARK_CAPTURE(refreshZoomDrawing, Large / 5x / same - texts, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(refreshZoomDrawing, Large / 5x / new - texts, true)->Unit(benchmark::kMicrosecond);
+const bool registered = [] {
+    benchmark::RegisterBenchmark("RefreshZoomDrawing/Large/5x/same-texts", refreshZoomDrawing, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RefreshZoomDrawing/Large/5x/new-texts", refreshZoomDrawing, true)
+        ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 } // namespace

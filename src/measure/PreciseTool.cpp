@@ -4,6 +4,7 @@
 #include "model/Placement.h"
 #include "render/CommonFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -26,19 +27,28 @@ void StretchIntoZoomRect(TBitmap32& bitmap, const ZoomArea& zoomRect, const QIma
                            ? source
                            : source.convertToFormat(QImage::Format_ARGB32);
     const int sw = src.width(), sh = src.height();
+    // The part of the area that lies on the bitmap.
+    const int xa = std::max(zoomRect.Left, 0), xb = std::min(zoomRect.Right, bitmap.Width());
+    const int ya = std::max(zoomRect.Top, 0), yb = std::min(zoomRect.Bottom, bitmap.Height());
+    if (xa >= xb || ya >= yb) return;
     // Which source column each column of the area repeats.
-    std::vector<int> column(static_cast<size_t>(w), 0);
-    for (int x = 0; x < w; ++x)
-        column[size_t(x)] = int(qint64(x) * sw / w);
-    for (int y = 0; y < h; ++y) {
-        const int ty = zoomRect.Top + y;
-        if (unsigned(ty) >= unsigned(bitmap.Height())) continue;
-        const auto* in = reinterpret_cast<const TColor32*>(src.constScanLine(int(qint64(y) * sh / h)));
-        TColor32* out = bitmap.ScanLine(ty);
-        for (int x = 0; x < w; ++x) {
-            const int tx = zoomRect.Left + x;
-            if (unsigned(tx) < unsigned(bitmap.Width())) out[tx] = in[column[size_t(x)]] | 0xFF000000u;
+    std::vector<int> column(static_cast<size_t>(xb - xa), 0);
+    for (int x = xa; x < xb; ++x)
+        column[size_t(x - xa)] = int(qint64(x - zoomRect.Left) * sw / w);
+    int lastRow = -1;
+    const TColor32* last = nullptr;
+    for (int y = ya; y < yb; ++y) {
+        const int sy = int(qint64(y - zoomRect.Top) * sh / h);
+        TColor32* out = bitmap.ScanLine(y) + xa;
+        if (sy == lastRow) { // a repeated row: copy the one above
+            std::copy(last, last + (xb - xa), out);
+            continue;
         }
+        const auto* in = reinterpret_cast<const TColor32*>(src.constScanLine(sy));
+        for (size_t i = 0; i < column.size(); ++i)
+            out[i] = in[column[i]] | 0xFF000000u;
+        lastRow = sy;
+        last = out;
     }
 }
 

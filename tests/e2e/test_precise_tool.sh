@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The precise measuring tool on a real X server: a magnifier dragged onto a
 # patch of colour shows it enlarged, its crosshair is 11 x 11 around the
-# target and shows only the aim, and a click on the crosshair's centre
-# reaches the window below.
+# target and shows only the aim, a click on the crosshair's centre reaches
+# the window below, and Alt+F4 on a magnifier ends the program.
 source "$(dirname "$0")/lib.sh"
 e2e_start_x 1920x1080
 e2e_install "$1"
@@ -81,7 +81,15 @@ check "a click on the centre reaches the ruler below" test -n "$(popup_menus)"
 xdotool key Escape
 sleep 0.5
 
-kill -TERM "$E2E_APP_PID"
-check "ends on SIGTERM" e2e_wait_exit 5
+# Alt+F4 on a magnifier closes the ruler, which ends the program.
+for i in $(seq 50); do
+  xdotool windowactivate --sync "$ZOOM2" >/dev/null 2>&1 || xdotool windowfocus --sync "$ZOOM2" >/dev/null 2>&1
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$ZOOM2" ] && break
+  sleep 0.1
+done
+sleep 0.2
+xdotool key alt+F4
+check "Alt+F4 on a magnifier ends the program" e2e_wait_exit 5
+check "clean exit code" test "${E2E_APP_RC:-1}" -eq 0
 check "the tool is saved as shown" grep -qx 'PMTShow=1' "$E2E_DIR/app/scalimo.ini"
 e2e_finish

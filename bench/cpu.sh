@@ -14,6 +14,7 @@
 #                          measurement starting (default 2)
 #   SCALIMO_BENCH_STARTS   timed starts of each program (default 7)
 #   SCALIMO_BENCH_KEEP     non-empty: keep the work folder (logs, settings)
+#   SCALIMO_BENCH_SCENARIOS  the CPU scenarios to run (default "a b c d e f")
 #
 # CPU: utime + stime of the program's process from /proc/PID/stat over the
 # measured wall time, as % of one core. Each scenario runs in a fresh copy of
@@ -32,6 +33,7 @@ build=$(cd "${1:-${SCALIMO_BUILD_DIR:-$here/../build}}" 2>/dev/null && pwd) || {
 seconds=${SCALIMO_BENCH_SECONDS:-30}
 settle=${SCALIMO_BENCH_SETTLE:-2}
 starts=${SCALIMO_BENCH_STARTS:-7}
+scenarios=${SCALIMO_BENCH_SCENARIOS:-a b c d e f}
 
 app_bin=$build/scalimo
 bare_bin=$build/bench/scalimo_bare_window
@@ -98,7 +100,8 @@ echo
 # --- program folders ----------------------------------------------------------
 # A folder with its own copy of the program and a settings file that keeps
 # every default except: the first-start notice already seen, no version check
-# (no network here). StickToMouse from $stick.
+# (no network here). StickToMouse from $stick, the precise measuring tool
+# shown when $tool is 1.
 make_folder() { # name
   local dir=$work/$1
   mkdir -p "$dir"
@@ -106,6 +109,7 @@ make_folder() { # name
   for d in Languages help; do [ -d "$build/$d" ] && cp -r "$build/$d" "$dir/"; done
   {
     printf '[Behavior]\nStickToMouse=%s\n' "${stick:-0}"
+    printf '[Display]\nPMTShow=%s\n' "${tool:-0}"
     printf '[Internal]\nFirstRun=0\n'
     printf '[General]\nStartupCheck=0\n'
   } >"$dir/settings.template"
@@ -145,18 +149,28 @@ moves=$(( (seconds + settle + 10) * 50 ))
 awk -v n="$moves" 'BEGIN { for (i = 0; i < n; i++) {
   t = i * 6.283185 / 150
   printf "mousemove %d %d\nsleep 0.02\n", 960 + 800 * sin(t), 540 + 70 * sin(3 * t) } }' >"$work/mover.xdo"
+# The drag of a magnifier: grabbed at 100,60 of the second (the small
+# magnifiers start at 867,493, over the middle of the ruler), then led round
+# an ellipse above the ruler, one point every 20 ms.
+awk -v n="$moves" 'BEGIN { print "mousemove 967 553"; print "mousedown 1"; for (i = 0; i < n; i++) {
+  t = i * 6.283185 / 150
+  printf "mousemove %d %d\nsleep 0.02\n", 967 + 600 * sin(t), 353 + 200 * cos(t) } }' >"$work/drag.xdo"
 
 # --- CPU scenarios ------------------------------------------------------------
 declare -A cpu_pct cpu_sec wall_sec followed
-cpu_scenario() { # key stick(0/1) move(0/1)
-  local key=$1 move=$3 dir mover="" win pos_a pos_b
-  dir=$(stick=$2 make_folder "cpu-$key")
+cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged) tool(0/1)
+  local key=$1 move=$3 dir mover="" win pos_a pos_b script=$work/mover.xdo
+  dir=$(stick=$2 tool=${4:-0} make_folder "cpu-$key")
   xdotool mousemove 960 540
   start_kept "$APP_TITLE" "$dir/app.log" "$dir/scalimo" || return 1
   sleep "$settle"
   win=$(xdotool search --onlyvisible --name "^$APP_TITLE\$" 2>/dev/null | head -1)
-  if [ "$move" = 1 ]; then
-    xdotool "$work/mover.xdo" 2>"$work/mover.log" &
+  if [ "$move" = 2 ]; then
+    win=$(xdotool search --onlyvisible --name "^Scalimo Magnifier 2\$" 2>/dev/null | head -1)
+    script=$work/drag.xdo
+  fi
+  if [ "$move" != 0 ]; then
+    xdotool "$script" 2>"$work/mover.log" &
     mover=$!
     pids+=($mover)
     sleep 0.2
@@ -168,25 +182,29 @@ cpu_scenario() { # key stick(0/1) move(0/1)
   t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID")
   pos_b=$(window_pos "$win")
   [ -n "$mover" ] && { kill "$mover" 2>/dev/null; wait "$mover" 2>/dev/null; }
+  [ "$move" = 2 ] && xdotool mouseup 1
   stop_kept
   if [ "$c_a" -lt 0 ] || [ "$c_b" -lt 0 ]; then echo "scenario $key: the program ended early" >&2; return 1; fi
   wall_sec[$key]=$(awk -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
   cpu_sec[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" 'BEGIN { printf "%.2f", t / k }')
   cpu_pct[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" -v a="$t_a" -v b="$t_b" \
     'BEGIN { printf "%.2f", 100 * t / k / ((b - a) / 1e9) }')
-  if [ "$move" = 1 ]; then
+  if [ "$move" != 0 ]; then
     [ "$pos_a" != "$pos_b" ] && followed[$key]="moved ($pos_a -> $pos_b)" || followed[$key]="stayed at $pos_a"
   else
     followed[$key]="-"
   fi
-  echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s); ruler: ${followed[$key]}"
+  echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s); moved window: ${followed[$key]}"
 }
 
 echo "## CPU"
-cpu_scenario a 0 0
-cpu_scenario b 0 1
-cpu_scenario c 1 0
-cpu_scenario d 1 1
+run_scenario() { [[ " $scenarios " == *" $1 "* ]] && cpu_scenario "$@"; }
+run_scenario a 0 0
+run_scenario b 0 1
+run_scenario c 1 0
+run_scenario d 1 1
+run_scenario e 0 0 1
+run_scenario f 0 2 1
 echo
 
 # --- start-up time --------------------------------------------------------------
@@ -236,12 +254,16 @@ echo "- load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "## Results"
 echo
-echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | CPU s / wall s | ruler while the pointer moved |"
+echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | CPU s / wall s | window while the pointer moved |"
 echo "|---|---|---|---|"
 echo "| a. default start, pointer still | ${cpu_pct[a]:--} | ${cpu_sec[a]:--} / ${wall_sec[a]:--} | ${followed[a]:--} |"
 echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${cpu_sec[b]:--} / ${wall_sec[b]:--} | ${followed[b]:--} |"
 echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${followed[c]:--} |"
 echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${followed[d]:--} |"
+echo "| e. precise tool shown, pointer still | ${cpu_pct[e]:--} | ${cpu_sec[e]:--} / ${wall_sec[e]:--} | ${followed[e]:--} |"
+echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${followed[f]:--} |"
+[ -n "${cpu_pct[a]:-}" ] && [ -n "${cpu_pct[e]:-}" ] &&
+  echo && echo "Precise tool shown and still costs $(awk -v a="${cpu_pct[a]}" -v e="${cpu_pct[e]}" 'BEGIN { printf "%.2f", e - a }') % of one core above scenario a."
 echo
 echo "| measure | Scalimo | bare window | ratio |"
 echo "|---|---|---|---|"

@@ -38,16 +38,20 @@ void TfrmRuler::AnyColorMenuClick(MenuItem* sender) {
     SetColor();
     GenerateMainColorIcon();
     PaintRuler();
+    PaintZooms();
+    DrawZoomTexts();
     SetWinOrders();
 }
 
 void TfrmRuler::AnyTransparencyClick(MenuItem* sender) {
     sender->SetChecked(true);
     SetTransparency();
+    SetZoomTransparencies();
 }
 
 void TfrmRuler::MenuEmbossedClick(MenuItem*) {
     PaintRuler();
+    PaintZooms();
     SetWinOrders();
 }
 

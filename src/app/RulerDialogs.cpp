@@ -55,7 +55,10 @@ void TfrmRuler::ApplyCustomSettings() {
     SetLanguage();
     SetResParams();
     PaintRuler();
+    PaintZooms();
+    DrawZoomTexts();
     SetTransparency();
+    SetZoomTransparencies();
     SetWinOrders();
 }
 

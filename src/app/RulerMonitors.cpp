@@ -17,12 +17,19 @@ void TfrmRuler::SelectMonitor(int number) {
 }
 
 void TfrmRuler::AnyMonitorClick() {
+    // The tool is put away while the ruler moves and comes back as it was.
+    const bool toolShown = m_menu.menuPreciseShow->Checked();
+    const bool toolLocked = m_menu.menuPreciseLock->Checked();
+    if (toolShown) m_menu.menuPreciseShow->Click();
+    if (toolLocked) m_menu.menuPreciseLock->Click();
     hide();
     SetSize();
     SetColor();
     SetCenter();
     PaintRuler();
     SetWinOrders();
+    if (toolShown) m_menu.menuPreciseShow->Click();
+    if (toolLocked) m_menu.menuPreciseLock->Click();
 }
 
 void TfrmRuler::AnyMonitorItemClick(MenuItem* sender) {

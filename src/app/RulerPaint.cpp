@@ -45,6 +45,7 @@ void TfrmRuler::menuPixelsClick(MenuItem*) {
     m_menu.menuResolution->Enabled = false;
     SetResParams();
     PaintRuler();
+    DrawZoomTexts();
     SetWinOrders();
 }
 
@@ -54,6 +55,7 @@ void TfrmRuler::menuUnitClick(MenuItem* item) {
     SetResParams();
     SetLanguage();
     PaintRuler();
+    DrawZoomTexts();
     SetWinOrders();
 }
 
@@ -61,6 +63,7 @@ void TfrmRuler::menuAnyResolutionClick(MenuItem* item) {
     item->SetChecked(true);
     SetResParams();
     PaintRuler();
+    DrawZoomTexts();
     SetWinOrders();
 }
 

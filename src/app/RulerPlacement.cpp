@@ -1,6 +1,7 @@
 // Placement and movement of the ruler window: the placement rules, the mouse
 // drag, the cursor keys, centring and the logo click.
 #include "app/RulerUnit.h"
+#include "measure/PreciseTool.h"
 #include "model/Placement.h"
 #include "model/WebSites.h"
 #include "platform/Desktop.h"
@@ -16,6 +17,17 @@ void TfrmRuler::RepositionRuler(int NewLeft, int NewTop) {
     const QPoint p =
         RepositionRulerPos(QPoint(NewLeft, NewTop), pos(), size(), m_state.Monitors.ActiveMonitorArea, o);
     if (p != pos()) move(p);
+    // Magnifiers locked to the ruler stay centred across it.
+    if (m.menuPreciseShow->Checked() && m.menuPreciseLock->Checked() && frmZoom2) {
+        for (ZoomWindow* zoom :
+             {static_cast<ZoomWindow*>(frmZoom1.get()), static_cast<ZoomWindow*>(frmZoom2.get())}) {
+            const QPoint z = LockedZoomPos(zoom->geometry(), RulerRect(), m.menuRotate->Checked());
+            zoom->RepositionZoom(z.x(), z.y());
+        }
+        frmZoom1->RepositionTarget();
+        frmZoom2->RepositionTarget();
+        DrawZoomTexts();
+    }
 }
 
 void TfrmRuler::SetCenter() {

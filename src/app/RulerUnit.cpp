@@ -51,8 +51,10 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     OnlineCheckTimer.setInterval(1000);
     connect(&StickTimer, &QTimer::timeout, this, &TfrmRuler::StickTimerTimer);
     connect(&HintTimer, &QTimer::timeout, this, &TfrmRuler::HintTimerTimer);
+    connect(&PMTLInesRefresh, &QTimer::timeout, this, &TfrmRuler::PMTLInesRefreshTimer);
 
     FormCreate();
+    CreateToolWindows();
     CreateDialogs();
 }
 
@@ -163,6 +165,11 @@ void TfrmRuler::BindMenuHandlers() {
     bind(m.menuManualConfig, &TfrmRuler::menuManualConfigClick);
     bind(m.menuExit, &TfrmRuler::menuExitClick);
     bind(m.MenuTrayExit, &TfrmRuler::menuExitClick);
+    bind(m.menuPreciseShow, &TfrmRuler::menuPreciseShowClick);
+    bind(m.menuPreciseLock, &TfrmRuler::menuPreciseLockClick);
+    for (const RadioRow<ZoomSize>& r : m.PreciseSizes.Rows())
+        bind(r.item, &TfrmRuler::AnyPreciseSizeClick);
+    bind(m.menuPreciseTransparency, &TfrmRuler::menuPreciseTransparencyClick);
 }
 
 QString TfrmRuler::SettingsFileName() const {
@@ -185,6 +192,12 @@ void TfrmRuler::FormDestroy(ExitReport report) {
     HintTimer.stop();
     PMTLInesRefresh.stop();
     OnlineCheckTimer.stop();
+    if (m_menu.menuPreciseShow->Checked() && frmZoom2) {
+        frmZoom1->hide();
+        frmZoom2->hide();
+        frmCrossHair1->hide();
+        frmCrossHair2->hide();
+    }
     if (const auto failed = WriteSettings()) {
         qWarning("%s: %s", qPrintable(failed->Message()), qPrintable(failed->reason));
         if (report == ExitReport::Dialog)
@@ -197,6 +210,12 @@ void TfrmRuler::FormDestroy(ExitReport report) {
 
 void TfrmRuler::SetWinOrders() {
     if (isVisible()) desktop().raiseTopmost(this);
+    if (m_menu.menuPreciseShow->Checked() && frmZoom2) {
+        // Each crosshair above its magnifier; hidden windows stay hidden.
+        for (QWidget* w : {static_cast<QWidget*>(frmZoom1.get()), static_cast<QWidget*>(frmCrossHair1.get()),
+                           static_cast<QWidget*>(frmZoom2.get()), static_cast<QWidget*>(frmCrossHair2.get())})
+            if (w->isVisible()) desktop().raiseTopmost(w);
+    }
     RaiseOpenDialogs();
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "measure/Crosshair1Unit.h"
+#include "measure/Crosshair2Unit.h"
+#include "measure/Zoom1Unit.h"
+#include "measure/Zoom2Unit.h"
 #include "model/RulerHost.h"
 #include "model/RulerModel.h"
 #include "model/Settings.h"
@@ -37,6 +41,13 @@ class TfrmRuler : public QWidget, public RulerHost {
 
     QTimer StickTimer, HintTimer, PMTLInesRefresh, OnlineCheckTimer;
 
+    // The precise measuring tool's windows, created after the ruler in this
+    // order and living until it goes.
+    std::unique_ptr<TfrmCrossHair1> frmCrossHair1;
+    std::unique_ptr<TfrmCrossHair2> frmCrossHair2;
+    std::unique_ptr<TfrmZoom1> frmZoom1;
+    std::unique_ptr<TfrmZoom2> frmZoom2;
+
     // --- RulerHost ----------------------------------------------------------
     QRect RulerRect() const override { return frameGeometry(); }
     void PaintRuler() override;
@@ -48,6 +59,7 @@ class TfrmRuler : public QWidget, public RulerHost {
     // The dialogs, created hidden with the window (RulerDialogs.cpp).
     std::unique_ptr<TfrmMultiMonSetup> frmMultiMonSetup;
     std::unique_ptr<TfrmCustomize> frmCustomize;
+    int WindowAlpha() const override { return m_alpha; }
 
     // --- shared operations ------------------------------------------------
     RulerPaintParams PaintParams() const;
@@ -76,7 +88,11 @@ class TfrmRuler : public QWidget, public RulerHost {
     void HintTimerTimer();
     void GenerateColorIcons();
     void GenerateMainColorIcon();
-    int WindowAlpha() const { return m_alpha; }
+    // The magnifiers take the ruler's alpha when "Apply Ruler Transparency"
+    // is checked, else they are opaque.
+    void SetZoomTransparencies();
+    // The guide lines blink and both magnified pictures are copied afresh.
+    void PMTLInesRefreshTimer();
 
     // --- settings and shutdown ------------------------------------------------
     QString SettingsFileName() const;
@@ -105,6 +121,10 @@ class TfrmRuler : public QWidget, public RulerHost {
   private:
     void FormCreate();
     void BindMenuHandlers();
+    void CreateToolWindows();
+    // DrawText of both magnifiers; PaintZoom1 and PaintZoom2.
+    void DrawZoomTexts();
+    void PaintZooms();
 
     // Menu handlers.
     void menuBoundToScreenClick(MenuItem*);
@@ -137,6 +157,10 @@ class TfrmRuler : public QWidget, public RulerHost {
     void RaiseOpenDialogs();
     void menuCustomizeClick(MenuItem*);
     void menuManualConfigClick(MenuItem*);
+    void menuPreciseShowClick(MenuItem*);
+    void menuPreciseLockClick(MenuItem*);
+    void AnyPreciseSizeClick(MenuItem* sender);
+    void menuPreciseTransparencyClick(MenuItem*);
 
     void RulerImageMouseDown(QMouseEvent* e);
     void RulerImageMouseMove(QMouseEvent* e);

@@ -26,4 +26,6 @@ class RulerHost {
     // follow the count and the active monitor is applied again (monitor 1
     // when it is no longer in use).
     virtual void ApplyMonitorTable() = 0;
+    // The ruler window's alpha, 0-255 (the magnifiers may take it).
+    virtual int WindowAlpha() const = 0;
 };

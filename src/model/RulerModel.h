@@ -45,6 +45,9 @@ struct RulerState {
     QString UnitLabel;
 
     QString LastInfoText;
+    // The colour of the precise tool's guide lines (crosshairs and centre
+    // lines): 0 before the first blink, then opaque black and white in turn.
+    TColor32 GuideColor = 0;
     bool TrayIconVisible = false; // minimised to the tray
     bool StoredMinimized = false; // "Minimized" as read; the tray is not built yet
 };

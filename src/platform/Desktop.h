@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QUrl>
 #include <QVector>
@@ -26,14 +27,21 @@ class Desktop {
     // Colour of one screen pixel as 0xFFRRGGBB.
     virtual std::optional<quint32> pixelColor(QPoint p) const = 0;
 
-    // Copy of a screen rectangle; a null image on failure.
+    // Copy of a screen rectangle. Pixels that lie outside the screen are
+    // black; a null image when none lies on it or the copy failed.
     virtual QImage grabScreen(const QRect& r) const = 0;
 
     // Put a shown window on top of the topmost windows without activating,
     // moving or sizing it.
     virtual bool raiseTopmost(QWidget* w) = 0;
 
-    // Keep a window out of the taskbar and pager. Call before the first show.
+    // Limits what a window shows and where it takes pointer input to a region
+    // in window co-ordinates (empty: nothing). Elsewhere the windows below
+    // show through and get the clicks.
+    virtual bool setWindowShape(QWidget* w, const QRegion& region) = 0;
+
+    // Keep a window out of the taskbar and pager. Call before every show: the
+    // window manager forgets it when the window is hidden.
     virtual bool hideFromTaskbar(QWidget* w) = 0;
 
     // Open a web address or mailto: link in the user's default program.

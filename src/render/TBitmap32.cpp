@@ -152,6 +152,7 @@ static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
     if (a == 255) return fg;
     if (a == 0) return bg;
     const int ba = AlphaComponent(bg);
+    if (ba == 0) return fg; // what the translucent case below gives, without its divisions
     if (ba == 255) {
         auto mix = [a](int f, int b) { return (f * a + b * (255 - a) + 127) / 255; };
         return Color32(mix(RedComponent(fg), RedComponent(bg)), mix(GreenComponent(fg), GreenComponent(bg)),

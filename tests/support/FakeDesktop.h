@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -21,12 +22,18 @@ class FakeDesktop : public Desktop {
     QVector<QWidget*> raised;
     QVector<QWidget*> hiddenFromTaskbar;
     QList<QUrl> openedUrls;
+    QHash<const QWidget*, QRegion> shapes;
 
     QVector<QRect> monitors() const override { return fakeMonitors; }
     std::optional<QPoint> cursorPos() const override { return fakeCursor; }
     std::optional<quint32> pixelColor(QPoint p) const override;
     QImage grabScreen(const QRect& r) const override;
     bool raiseTopmost(QWidget* w) override;
+    bool setWindowShape(QWidget* w, const QRegion& region) override {
+        if (!w) return false;
+        shapes[w] = region;
+        return true;
+    }
     bool hideFromTaskbar(QWidget* w) override;
     bool openUrl(const QUrl& url) override {
         openedUrls << url;

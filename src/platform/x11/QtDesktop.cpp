@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -74,25 +75,40 @@ std::optional<quint32> QtDesktop::pixelColor(QPoint p) const {
 QImage QtDesktop::grabScreen(const QRect& r) const {
     if (r.isEmpty()) return {};
     if (xcb_connection_t* c = xcbConnection()) {
-        // One GetImage of the root window for just the rectangle.
+        // One GetImage of the root window for just the part of the rectangle
+        // that lies on it (the server refuses a rectangle that sticks out).
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         const QRect root(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-        if (!root.contains(r)) return {};
-        xcb_get_image_reply_t* reply =
-            xcb_get_image_reply(c,
-                                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(r.x()),
-                                              int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height()), ~0u),
-                                nullptr);
+        const QRect part = r & root;
+        if (part.isEmpty()) return {};
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(part.x()), int16_t(part.y()),
+                          uint16_t(part.width()), uint16_t(part.height()), ~0u),
+            nullptr);
         if (!reply) return {};
         QImage result;
         const int length = xcb_get_image_data_length(reply);
         // 24- and 32-bit visuals come as 32-bit pixels, blue in the lowest
         // byte when the server sends least significant byte first.
         const bool lsbFirst = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-        if (lsbFirst && (reply->depth == 24 || reply->depth == 32) && length >= r.width() * r.height() * 4) {
-            const QImage view(xcb_get_image_data(reply), r.width(), r.height(), r.width() * 4,
+        if (lsbFirst && (reply->depth == 24 || reply->depth == 32) &&
+            length >= part.width() * part.height() * 4) {
+            const QImage view(xcb_get_image_data(reply), part.width(), part.height(), part.width() * 4,
                               QImage::Format_RGB32);
-            result = view.convertToFormat(QImage::Format_ARGB32);
+            if (part == r) {
+                result = view.convertToFormat(QImage::Format_ARGB32);
+            } else {
+                result = QImage(r.size(), QImage::Format_ARGB32);
+                result.fill(0xFF000000u);
+                const QPoint at = part.topLeft() - r.topLeft();
+                for (int y = 0; y < part.height(); ++y) {
+                    const auto* in = reinterpret_cast<const quint32*>(view.constScanLine(y));
+                    auto* out = reinterpret_cast<quint32*>(result.scanLine(at.y() + y)) + at.x();
+                    for (int x = 0; x < part.width(); ++x)
+                        out[x] = in[x] | 0xFF000000u;
+                }
+            }
         }
         free(reply);
         return result;
@@ -112,6 +128,30 @@ bool QtDesktop::raiseTopmost(QWidget* w) {
     // Qt buffers the request; a window raised while the program then waits
     // (a modal dialog) would stay below until the next flush.
     if (xcb_connection_t* c = xcbConnection()) xcb_flush(c);
+    return true;
+}
+
+bool QtDesktop::setWindowShape(QWidget* w, const QRegion& region) {
+    if (!w) return false;
+    xcb_connection_t* c = xcbConnection();
+    if (!c) {
+        // Elsewhere Qt's mask is the nearest thing; it cannot be empty.
+        if (region.isEmpty()) return false;
+        w->setMask(region);
+        return true;
+    }
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!shape || !shape->present) return false;
+    QVector<xcb_rectangle_t> rects;
+    for (const QRect& r : region)
+        rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    const auto win = xcb_window_t(w->winId());
+    // The bounding shape decides what is drawn, the input shape where clicks
+    // are taken; set both so that the rest of the window is neither.
+    for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, win, 0, 0,
+                             uint32_t(rects.size()), rects.constData());
+    xcb_flush(c);
     return true;
 }
 

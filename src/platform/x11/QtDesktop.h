@@ -10,6 +10,7 @@ class QtDesktop : public Desktop {
     std::optional<quint32> pixelColor(QPoint p) const override;
     QImage grabScreen(const QRect& r) const override;
     bool raiseTopmost(QWidget* w) override;
+    bool setWindowShape(QWidget* w, const QRegion& region) override;
     bool hideFromTaskbar(QWidget* w) override;
     bool openUrl(const QUrl& url) override;
 };

@@ -148,7 +148,7 @@ screenshot() { import -window root "$1"; }
 e2e_focus_ruler() {
   local i
   for i in $(seq 50); do
-    xdotool windowactivate --sync "$RULER" >/dev/null 2>&1 || xdotool windowfocus --sync "$RULER" >/dev/null 2>&1
+    timeout 2 xdotool windowactivate --sync "$RULER" >/dev/null 2>&1 || timeout 2 xdotool windowfocus --sync "$RULER" >/dev/null 2>&1
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$RULER" ] && { sleep 0.2; return 0; }
     sleep 0.1
   done

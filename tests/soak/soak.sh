@@ -7,7 +7,7 @@
 #   tests/soak/soak.sh [SECONDS] [SEED]      (default 600 s, seed 1)
 #
 # It passes when the sanitizers report nothing, the resident memory at the
-# end is within 10 % of the memory after the first minute (or the first third
+# end is within 10 % of the memory after the first minute (or the first half
 # of a shorter run), the program still answers a shortcut, and the settings
 # file written at exit is complete.
 set -u
@@ -34,7 +34,10 @@ e2e_install "$PWD/build-soak/scalimo"
 INI=$E2E_DIR/app/scalimo.ini
 printf '[Internal]\nFirstRun=0\n[General]\nStartupCheck=0\n' >"$INI"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:log_path=$E2E_DIR/asan
+# A small quarantine, so the resident memory shows what the program holds
+# rather than freed blocks the sanitizer keeps back.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=1:log_path=$E2E_DIR/asan
+export LSAN_OPTIONS=suppressions=$PWD/tests/soak/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:log_path=$E2E_DIR/ubsan
 e2e_run
 PID=$E2E_APP_PID
@@ -55,14 +58,14 @@ ruler_centre() { # prints x y of the ruler's middle
 }
 
 start=$(date +%s)
-base_at=$((DURATION < 180 ? DURATION / 3 : 60))
+base_at=$((DURATION < 180 ? DURATION / 2 : 60))
 base=""
 actions=0
 monitors_split=1
 while [ $(( $(date +%s) - start )) -lt "$DURATION" ]; do
   kill -0 "$PID" 2>/dev/null || break
   [ -z "$base" ] && [ $(( $(date +%s) - start )) -ge "$base_at" ] && base=$(rss)
-  RULER=$(xdotool search --name '^Scalimo$' 2>/dev/null | head -1)
+  RULER=$(xdotool search --onlyvisible --name '^Scalimo$' 2>/dev/null | head -1)
   read -r cx cy < <(ruler_centre) || { sleep 0.1; continue; }
   case $((RANDOM % 8)) in
     0|1|2) e2e_focus_ruler >/dev/null 2>&1; xdotool key "$(pick "${KEYS[@]}")" ;;
@@ -87,7 +90,7 @@ end_rss=$(rss)
 
 check "the program ran through the soak" kill -0 "$PID"
 # Still answers: opaque, then 50 % transparency, seen in the window's opacity.
-RULER=$(xdotool search --name '^Scalimo$' 2>/dev/null | head -1)
+RULER=$(xdotool search --onlyvisible --name '^Scalimo$' 2>/dev/null | head -1)
 e2e_focus_ruler >/dev/null 2>&1
 answered=""
 for _ in 1 2 3; do

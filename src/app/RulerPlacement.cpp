@@ -2,12 +2,11 @@
 // drag, the cursor keys, centring and the logo click.
 #include "app/RulerUnit.h"
 #include "model/Placement.h"
-#include "model/WebSites.h"
 #include "platform/Desktop.h"
+#include "services/WebLinks.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QUrl>
 
 void TfrmRuler::RepositionRuler(int NewLeft, int NewTop) {
     const RulerMenu& m = m_menu;
@@ -64,7 +63,7 @@ void TfrmRuler::RulerImageMouseUp(QMouseEvent* e) {
 void TfrmRuler::RulerImageClick() {
     if (m_state.LogoClicked) {
         m_state.LogoClicked = false;
-        desktop().openUrl(QUrl(ProductSite + QStringLiteral("/")));
+        OpenProductPage(QStringLiteral("/"));
     }
     // A sticking ruler jumps to the other side of the pointer.
     if (m_menu.menuStickToMouse->Checked()) m_state.StickOffset = -m_state.StickOffset;

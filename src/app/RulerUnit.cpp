@@ -3,8 +3,10 @@
 #include "lang/Languages.h"
 #include "model/MenuView.h"
 #include "model/Product.h"
+#include "model/ProgramFiles.h"
 #include "platform/Desktop.h"
 #include "render/Resources.h"
+#include "services/Vistrel.h"
 #include "services/unitDialog.h"
 
 #include <QApplication>
@@ -20,7 +22,7 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), m_model(model),
       m_menu(model.menu), m_state(model.state),
       m_exePath(exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath),
-      m_exeDir(QFileInfo(m_exePath).absolutePath()) {
+      m_exeDir(QFileInfo(m_exePath).absolutePath()), m_settingsFile(::SettingsFileName(m_exePath)) {
     setWindowTitle(QString::fromLatin1(ProductName));
     setAttribute(Qt::WA_QuitOnClose, false); // closing runs the shutdown sequence and quits explicitly
     setFocusPolicy(Qt::StrongFocus);
@@ -50,10 +52,11 @@ TfrmRuler::~TfrmRuler() {
 void TfrmRuler::FormCreate() {
     m_state.Dragging = false;
     BindMenuHandlers();
-    LoadLanguages(m_exeDir + QStringLiteral("/Languages/"));
+    LoadLanguages(FindDataFolder(m_exePath, QStringLiteral("Languages")) + QLatin1Char('/'));
     m_menu.BuildLanguageMenu();
     for (MenuItem* item : m_menu.LanguageItems)
         item->OnClick = [this](MenuItem* sender) { menuAnyLangClick(sender); };
+    MagnifierPath = ReadMagnifierPath();
 
     const QString settings = SettingsFileName();
     m_settingsExisted = QFileInfo::exists(settings);
@@ -103,6 +106,8 @@ void TfrmRuler::FormCreate() {
         monitorsChanged();
     });
     connect(qApp, &QGuiApplication::screenRemoved, this, monitorsChanged);
+
+    if (m.menuStartupCheck->Checked()) StartOnlineCheck(false);
 }
 
 // The tree is built by the model without handlers; here each item gets the
@@ -145,10 +150,11 @@ void TfrmRuler::BindMenuHandlers() {
     bind(m.menuMore, &TfrmRuler::menuMoreClick);
     bind(m.menuExit, &TfrmRuler::menuExitClick);
     bind(m.MenuTrayExit, &TfrmRuler::menuExitClick);
+    BindShellHandlers();
 }
 
 QString TfrmRuler::SettingsFileName() const {
-    return ::SettingsFileName(m_exePath);
+    return m_settingsFile;
 }
 
 std::optional<SettingsSaveError> TfrmRuler::WriteSettings() {
@@ -167,6 +173,7 @@ void TfrmRuler::FormDestroy(ExitReport report) {
     HintTimer.stop();
     PMTLInesRefresh.stop();
     OnlineCheckTimer.stop();
+    StopOnlineCheck();
     if (const auto failed = WriteSettings()) {
         qWarning("%s: %s", qPrintable(failed->Message()), qPrintable(failed->reason));
         if (report == ExitReport::Dialog)

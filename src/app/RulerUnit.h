@@ -5,11 +5,16 @@
 #include "model/Settings.h"
 #include "render/Image32.h"
 #include "render/RulerPainter.h"
+#include "services/unitOnlineCheck.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
+
+class TfrmAbout;
 
 // The ruler window: the main window of the program. The options live in the
 // model's menu items and state; the window binds the items' handlers, owns
@@ -38,6 +43,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     void PaintRuler() override;
     void SetWinOrders() override;
     void PopupRightMenu(QPoint globalPos) override;
+    QString SettingsFileName() const override;
+    void OpenHelp(const QString& topic) override;
 
     // --- shared operations ------------------------------------------------
     RulerPaintParams PaintParams() const;
@@ -68,8 +75,16 @@ class TfrmRuler : public QWidget, public RulerHost {
     void GenerateMainColorIcon();
     int WindowAlpha() const { return m_alpha; }
 
+    // --- shell services (RulerShell.cpp) ----------------------------------
+    QString MagnifierPath;          // the Vistrel program, read once at start-up
+    TfrmAbout* frmAbout = nullptr;  // created after the ruler; menuAboutClick shows it
+    bool OnlineCheckManual = false; // the running check was asked for from the menu
+    // "Check Now" is disabled from the start of a check until its result
+    // has been told.
+    bool OnlineCheckRunning() const { return !m_menu.menuCheckNow->Enabled; }
+    void OnlineCheckTimerTimer();
+
     // --- settings and shutdown ------------------------------------------------
-    QString SettingsFileName() const;
     bool SettingsFileExisted() const { return m_settingsExisted; }
     // Writes the settings file now; nothing is shown.
     std::optional<SettingsSaveError> WriteSettings();
@@ -95,6 +110,21 @@ class TfrmRuler : public QWidget, public RulerHost {
   private:
     void FormCreate();
     void BindMenuHandlers();
+    void BindShellHandlers();
+    // Starts a version check; a check at start-up tells only of a newer version.
+    void StartOnlineCheck(bool manual);
+    void StopOnlineCheck();
+    void menuAutostartClick(MenuItem*);
+    void menuHelpClick(MenuItem*);
+    void menuSiteOnlineClick(MenuItem*);
+    void menuSiteMirrorClick(MenuItem*);
+    void menuFennickOnlineClick(MenuItem*);
+    void menuQuestionClick(MenuItem*);
+    void menuCommentsClick(MenuItem*);
+    void menuBugClick(MenuItem*);
+    void menuMagnifierClick(MenuItem*);
+    void menuCheckNowClick(MenuItem*);
+    void menuAboutClick(MenuItem*);
 
     // Menu handlers.
     void menuBoundToScreenClick(MenuItem*);
@@ -135,6 +165,9 @@ class TfrmRuler : public QWidget, public RulerHost {
     RulerMenu& m_menu;
     RulerState& m_state;
     QString m_exePath, m_exeDir;
+    QString m_settingsFile; // decided once, so the run reads and writes one file
+    std::shared_ptr<OnlineCheckResult> m_onlineCheckResult = std::make_shared<OnlineCheckResult>();
+    QPointer<TOnlineCheck> m_onlineCheck; // the running check, which frees itself
     bool m_shutDown = false;
     bool m_settingsExisted = false;
     int m_alpha = 204;

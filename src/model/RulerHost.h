@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 // What the other windows and dialogs may ask of the ruler window. They get
 // it by reference, together with the RulerModel, and never see the window's
@@ -18,4 +19,9 @@ class RulerHost {
     virtual void SetWinOrders() = 0;
     // Opens the ruler's popup menu at a screen point.
     virtual void PopupRightMenu(QPoint globalPos) = 0;
+    // The settings file in use (it may not exist yet).
+    virtual QString SettingsFileName() const = 0;
+    // Opens the help at a topic ("2B_Behavior.htm#Multiple"; empty: the start
+    // page); a page that cannot be shown gives an error box.
+    virtual void OpenHelp(const QString& topic) = 0;
 };

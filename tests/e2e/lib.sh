@@ -7,6 +7,11 @@ E2E_FAILS=0
 E2E_DIR=$(mktemp -d /tmp/scalimo-e2e.XXXXXX)
 chmod 755 "$E2E_DIR"
 E2E_PIDS=()
+# Hermetic runs: the version check at start-up goes to a local port where
+# nothing listens (tests that want a server set their own), and the user's
+# configuration folder is a fresh one.
+export SCALIMO_SITE_URL=http://127.0.0.1:1
+export XDG_CONFIG_HOME=$E2E_DIR/config
 
 e2e_cleanup() {
   # Only what still runs as this shell's job: the number of one that ended

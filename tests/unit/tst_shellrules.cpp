@@ -30,6 +30,7 @@ class TestShellRules : public QObject {
     void dataFolder();
     void helpTopic_data();
     void helpTopic();
+    void shippedHelpPages();
 };
 
 void TestShellRules::versionBody_data() {
@@ -265,6 +266,39 @@ void TestShellRules::helpTopic() {
     QFETCH(QString, helpFile);
     QFETCH(QString, topic);
     QTEST(HelpTopicUrl(helpFile, topic).toString(QUrl::FullyEncoded), "url");
+}
+
+// The pages the program and its dialogs open exist with their anchors; every
+// link between the pages leads somewhere; one stylesheet, no scripts.
+void TestShellRules::shippedHelpPages() {
+    const QDir dir(QStringLiteral(SCALIMO_SOURCE_DIR "/resources/help"));
+    QMap<QString, QSet<QString>> anchors;
+    QMap<QString, QStringList> links;
+    const QRegularExpression id(QStringLiteral("\\bid=\"([^\"]+)\"")),
+        href(QStringLiteral("href=\"([^\"]+)\""));
+    for (const QString& name : dir.entryList({"*.htm"}, QDir::Files)) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        QVERIFY2(!html.contains("<script", Qt::CaseInsensitive), qPrintable(name));
+        QVERIFY2(html.contains("<link rel=\"stylesheet\" href=\"help.css\">"), qPrintable(name));
+        for (const auto& m : id.globalMatch(html))
+            anchors[name] << m.captured(1);
+        for (const auto& m : href.globalMatch(html))
+            links[name] << m.captured(1);
+    }
+    QVERIFY(dir.exists("help.css"));
+    QVERIFY(anchors.contains("index.htm"));
+    QVERIFY(anchors["2B_Behavior.htm"].contains("Multiple"));
+    QVERIFY(anchors["2F_General.htm"].contains("Custom"));
+    for (auto it = links.cbegin(); it != links.cend(); ++it)
+        for (const QString& link : it.value()) {
+            if (link == "help.css") continue;
+            const QString page = link.section('#', 0, 0).isEmpty() ? it.key() : link.section('#', 0, 0);
+            const QString anchor = link.section('#', 1);
+            QVERIFY2(anchors.contains(page), qPrintable(it.key() + ": " + link));
+            QVERIFY2(anchor.isEmpty() || anchors[page].contains(anchor), qPrintable(it.key() + ": " + link));
+        }
 }
 
 QTEST_GUILESS_MAIN(TestShellRules)

@@ -251,3 +251,16 @@ e2e_wait_opened() {
   done
   return 1
 }
+
+# Types a key on the ruler until the command succeeds, at most three times:
+# a key sent before the focus settles is lost.
+e2e_ruler_key_until() { # key command...
+  local key=$1 attempt
+  shift
+  for attempt in 1 2 3; do
+    e2e_focus_ruler
+    xdotool key --window "$RULER" "$key"
+    "$@" && return 0
+  done
+  return 1
+}

@@ -21,9 +21,7 @@ opened_decoded() { # waits up to 5 s for a decoded line equal to $1
   return 1
 }
 
-e2e_focus_ruler
-xdotool key --window "$RULER" F1
-check "F1 opens the start page beside the program" opened_decoded "file://$APPDIR/help/index.htm"
+check "F1 opens the start page beside the program" e2e_ruler_key_until F1 opened_decoded "file://$APPDIR/help/index.htm"
 
 check "the product site item" e2e_menu_keys Up Up Up Up Right Down Down Return
 check "it opens the product site (SCALIMO_SITE_URL)" e2e_wait_opened "$SCALIMO_SITE_URL/"

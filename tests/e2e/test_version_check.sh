@@ -2,7 +2,8 @@
 # The online version check against a local HTTP server: a newer version asks
 # at start-up and opens the download page on Yes; the same version is silent
 # at start-up and told from the menu; a 404, a redirect and a server that
-# never answers are failures from the menu, while the ruler stays responsive.
+# never answers are failures from the menu, while the ruler stays responsive;
+# the program ends without waiting for a check in progress.
 source "$(dirname "$0")/lib.sh"
 e2e_start_x 1920x1080
 e2e_install "$1"
@@ -102,4 +103,13 @@ check "silent: a message appears after the time limit" e2e_wait_dialog 30
 check "silent: with the error icon" test "$(e2e_dialog_icon_colour)" = red
 check "silent: answered" e2e_answer_dialog
 stop_program silent
+
+# 6. The end of the program does not wait for a check that is still waiting:
+# it ends well within the check's 10 s limit.
+printf '[General]\nStartupCheck=1\n' >"$INI"
+: >"$SRV/requests"
+e2e_run
+check "exit while waiting: the start-up check asks the site" requests_reach 1
+stop_program "exit while waiting"
+check "exit while waiting: no message on the way" test -z "$(e2e_message_dialog)"
 e2e_finish

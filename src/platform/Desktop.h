@@ -49,7 +49,7 @@ class Desktop {
     virtual bool removeAutostartEntry(const QString& name) = 0;
 
     // Starts a program with an argument list (never through a shell) in a
-    // working folder, without waiting for it.
+    // working folder, without waiting for it. NotFound: no such file.
     enum class StartResult { Started, NotFound, Failed };
     virtual StartResult startProgram(const QString& program, const QStringList& arguments,
                                      const QString& workingFolder) = 0;

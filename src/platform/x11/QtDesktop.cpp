@@ -189,7 +189,7 @@ bool QtDesktop::removeAutostartEntry(const QString& name) {
 Desktop::StartResult QtDesktop::startProgram(const QString& program, const QStringList& arguments,
                                              const QString& workingFolder) {
     const QFileInfo file(program);
-    if (program.isEmpty() || !file.exists()) return StartResult::NotFound;
+    if (program.isEmpty() || !file.isFile()) return StartResult::NotFound;
     QProcess process;
     process.setProgram(file.absoluteFilePath());
     process.setArguments(arguments);

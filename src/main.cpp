@@ -3,6 +3,7 @@
 #include "model/RulerModel.h"
 #include "model/Settings.h"
 #include "platform/Desktop.h"
+#include "services/AboutUnit.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -49,6 +50,10 @@ int main(int argc, char* argv[]) {
     RulerModel model;
     TfrmRuler ruler(model);
     g_ruler = &ruler;
+    // Second window, after the ruler has read the settings: on a first start
+    // (no settings file yet) it shows itself.
+    TfrmAbout about(model, ruler);
+    ruler.frmAbout = &about;
     installTerminationHandler(&terminate);
 
     PendingSettings pending{&model, ruler.SettingsFileName()};

@@ -1,9 +1,6 @@
 // The language commands of the ruler's menu.
 #include "app/RulerUnit.h"
-#include "model/WebSites.h"
-#include "platform/Desktop.h"
-
-#include <QUrl>
+#include "services/WebLinks.h"
 
 void TfrmRuler::menuAnyLangClick(MenuItem* sender) {
     if (m_menu.SelectLanguage(sender)) SetLanguage();
@@ -15,7 +12,7 @@ void TfrmRuler::menuAdvancedClick(MenuItem*) {
 }
 
 void TfrmRuler::menuMoreClick(MenuItem*) {
-    desktop().openUrl(QUrl(ProductSite + QStringLiteral("/download-languages.htm")));
+    OpenProductPage(QStringLiteral("/download-languages.htm"));
 }
 
 void TfrmRuler::SetLanguage() {

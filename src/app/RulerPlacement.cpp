@@ -3,12 +3,11 @@
 #include "app/RulerUnit.h"
 #include "measure/PreciseTool.h"
 #include "model/Placement.h"
-#include "model/WebSites.h"
 #include "platform/Desktop.h"
+#include "services/WebLinks.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QUrl>
 
 void TfrmRuler::RepositionRuler(int NewLeft, int NewTop) {
     const RulerMenu& m = m_menu;
@@ -84,7 +83,7 @@ void TfrmRuler::RulerImageMouseUp(QMouseEvent* e) {
 // A left click on the ruler, once it is known not to be half of a
 // double-click.
 void TfrmRuler::RulerImageClick(bool logoClicked) {
-    if (logoClicked) desktop().openUrl(QUrl(ProductSite + QStringLiteral("/")));
+    if (logoClicked) OpenProductPage(QStringLiteral("/"));
     // A sticking ruler jumps to the other side of the pointer.
     if (m_menu.menuStickToMouse->Checked()) m_state.StickOffset = -m_state.StickOffset;
 }

@@ -4,9 +4,11 @@
 #include "lang/Languages.h"
 #include "model/MenuView.h"
 #include "model/Product.h"
+#include "model/ProgramFiles.h"
 #include "monitors/MultiMonSetupUnit.h"
 #include "platform/Desktop.h"
 #include "render/Resources.h"
+#include "services/Vistrel.h"
 #include "services/unitDialog.h"
 
 #include <QApplication>
@@ -22,7 +24,7 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), m_model(model),
       m_menu(model.menu), m_state(model.state),
       m_exePath(exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath),
-      m_exeDir(QFileInfo(m_exePath).absolutePath()) {
+      m_exeDir(QFileInfo(m_exePath).absolutePath()), m_settingsFile(::SettingsFileName(m_exePath)) {
     setWindowTitle(QString::fromLatin1(ProductName));
     setAttribute(Qt::WA_QuitOnClose, false); // closing runs the shutdown sequence and quits explicitly
     setFocusPolicy(Qt::StrongFocus);
@@ -65,10 +67,11 @@ TfrmRuler::~TfrmRuler() {
 void TfrmRuler::FormCreate() {
     m_state.Dragging = false;
     BindMenuHandlers();
-    LoadLanguages(m_exeDir + QStringLiteral("/Languages/"));
+    LoadLanguages(FindDataFolder(m_exePath, QStringLiteral("Languages")) + QLatin1Char('/'));
     m_menu.BuildLanguageMenu();
     for (MenuItem* item : m_menu.LanguageItems)
         item->OnClick = [this](MenuItem* sender) { menuAnyLangClick(sender); };
+    MagnifierPath = ReadMagnifierPath();
 
     const QString settings = SettingsFileName();
     m_settingsExisted = QFileInfo::exists(settings);
@@ -118,6 +121,8 @@ void TfrmRuler::FormCreate() {
         monitorsChanged();
     });
     connect(qApp, &QGuiApplication::screenRemoved, this, monitorsChanged);
+
+    if (m.menuStartupCheck->Checked()) StartOnlineCheck(false);
 }
 
 // The tree is built by the model without handlers; here each item gets the
@@ -170,10 +175,11 @@ void TfrmRuler::BindMenuHandlers() {
     for (const RadioRow<ZoomSize>& r : m.PreciseSizes.Rows())
         bind(r.item, &TfrmRuler::AnyPreciseSizeClick);
     bind(m.menuPreciseTransparency, &TfrmRuler::menuPreciseTransparencyClick);
+    BindShellHandlers();
 }
 
 QString TfrmRuler::SettingsFileName() const {
-    return ::SettingsFileName(m_exePath);
+    return m_settingsFile;
 }
 
 std::optional<SettingsSaveError> TfrmRuler::WriteSettings() {
@@ -198,6 +204,7 @@ void TfrmRuler::FormDestroy(ExitReport report) {
         frmCrossHair1->hide();
         frmCrossHair2->hide();
     }
+    StopOnlineCheck();
     if (const auto failed = WriteSettings()) {
         qWarning("%s: %s", qPrintable(failed->Message()), qPrintable(failed->reason));
         if (report == ExitReport::Dialog)

@@ -9,8 +9,10 @@
 #include "model/Settings.h"
 #include "render/Image32.h"
 #include "render/RulerPainter.h"
+#include "services/unitOnlineCheck.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -18,6 +20,7 @@
 
 class TfrmCustomize;
 class TfrmMultiMonSetup;
+class TfrmAbout;
 
 // The ruler window: the main window of the program. The options live in the
 // model's menu items and state; the window binds the items' handlers, owns
@@ -60,6 +63,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     std::unique_ptr<TfrmMultiMonSetup> frmMultiMonSetup;
     std::unique_ptr<TfrmCustomize> frmCustomize;
     int WindowAlpha() const override { return m_alpha; }
+    QString SettingsFileName() const override;
+    void OpenHelp(const QString& topic) override;
 
     // --- shared operations ------------------------------------------------
     RulerPaintParams PaintParams() const;
@@ -94,8 +99,16 @@ class TfrmRuler : public QWidget, public RulerHost {
     // The guide lines blink and both magnified pictures are copied afresh.
     void PMTLInesRefreshTimer();
 
+    // --- shell services (RulerShell.cpp) ----------------------------------
+    QString MagnifierPath;          // the Vistrel program, read once at start-up
+    TfrmAbout* frmAbout = nullptr;  // created after the ruler; menuAboutClick shows it
+    bool OnlineCheckManual = false; // the running check was asked for from the menu
+    // "Check Now" is disabled from the start of a check until its result
+    // has been told.
+    bool OnlineCheckRunning() const { return !m_menu.menuCheckNow->Enabled; }
+    void OnlineCheckTimerTimer();
+
     // --- settings and shutdown ------------------------------------------------
-    QString SettingsFileName() const;
     bool SettingsFileExisted() const { return m_settingsExisted; }
     // Writes the settings file now; nothing is shown.
     std::optional<SettingsSaveError> WriteSettings();
@@ -125,6 +138,21 @@ class TfrmRuler : public QWidget, public RulerHost {
     // DrawText of both magnifiers; PaintZoom1 and PaintZoom2.
     void DrawZoomTexts();
     void PaintZooms();
+    void BindShellHandlers();
+    // Starts a version check; a check at start-up tells only of a newer version.
+    void StartOnlineCheck(bool manual);
+    void StopOnlineCheck();
+    void menuAutostartClick(MenuItem*);
+    void menuHelpClick(MenuItem*);
+    void menuSiteOnlineClick(MenuItem*);
+    void menuSiteMirrorClick(MenuItem*);
+    void menuFennickOnlineClick(MenuItem*);
+    void menuQuestionClick(MenuItem*);
+    void menuCommentsClick(MenuItem*);
+    void menuBugClick(MenuItem*);
+    void menuMagnifierClick(MenuItem*);
+    void menuCheckNowClick(MenuItem*);
+    void menuAboutClick(MenuItem*);
 
     // Menu handlers.
     void menuBoundToScreenClick(MenuItem*);
@@ -174,6 +202,9 @@ class TfrmRuler : public QWidget, public RulerHost {
     RulerMenu& m_menu;
     RulerState& m_state;
     QString m_exePath, m_exeDir;
+    QString m_settingsFile; // decided once, so the run reads and writes one file
+    std::shared_ptr<OnlineCheckResult> m_onlineCheckResult = std::make_shared<OnlineCheckResult>();
+    QPointer<TOnlineCheck> m_onlineCheck; // the running check, which frees itself
     bool m_shutDown = false;
     bool m_settingsExisted = false;
     int m_alpha = 204;

@@ -114,7 +114,7 @@ constexpr TBuiltInText BuiltInTexts[] = {
     {135, u"Mouse Co-ordinates"},
     {136, u"RGB Color"},
     {137, u"Hints"},
-    {138, u"Autostart with Windows"},
+    {138, u"Start at Login"},
     {139, u"Scale Units"},
     {140, u"Name (plural)"},
     {141, u"Abbreviation"},

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 // What the other windows and dialogs may ask of the ruler window. They get
 // it by reference, together with the RulerModel, and never see the window's
@@ -28,4 +29,9 @@ class RulerHost {
     virtual void ApplyMonitorTable() = 0;
     // The ruler window's alpha, 0-255 (the magnifiers may take it).
     virtual int WindowAlpha() const = 0;
+    // The settings file in use (it may not exist yet).
+    virtual QString SettingsFileName() const = 0;
+    // Opens the help at a topic ("2B_Behavior.htm#Multiple"; empty: the start
+    // page); a page that cannot be shown gives an error box.
+    virtual void OpenHelp(const QString& topic) = 0;
 };

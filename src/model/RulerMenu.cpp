@@ -324,9 +324,10 @@ void ApplyCaptions(RulerMenu& m, const CustomValues& c) {
     m.menuCustomSize->Caption = custom + QString::number(c.CustomSize) + " " +
                                 (c.CustomSizeInPixels ? LangText(59) : QStringLiteral("%"));
     m.menuCustomTransparency->Caption = custom + QString::number(c.CustomTransparency) + QStringLiteral(" %");
-    m.menuSiteOnline->Caption = QUrl(ProductSite).host();
-    m.menuSiteMirror->Caption = QUrl(ProductMirrorSite).host();
-    m.menuFennickOnline->Caption = QUrl(MakerSite).host();
+    // Fixed English captions: the site and the host it opens.
+    m.menuSiteOnline->Caption = QStringLiteral("Scalimo Online (%1)").arg(QUrl(ProductSite()).host());
+    m.menuSiteMirror->Caption = QStringLiteral("Scalimo Mirror (%1)").arg(QUrl(ProductMirrorSite()).host());
+    m.menuFennickOnline->Caption = QStringLiteral("Fennick Online (%1)").arg(QUrl(MakerSite()).host());
 
     setCaptions(m.TrayMenu);
 

@@ -3,7 +3,9 @@
 #include "model/Settings.h"
 
 #include "lang/Languages.h"
+#include "model/ProgramFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -93,8 +95,7 @@ QString monitorKey(int i, char field) {
 } // namespace
 
 QString SettingsFileName(const QString& exePath) {
-    const QFileInfo exe(exePath);
-    return exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".ini");
+    return LocateSettingsFile(exePath);
 }
 
 void ReadSettings(RulerModel& model, const IniFile& ini, const QVector<QRect>& detectedMonitors) {
@@ -193,6 +194,9 @@ void WriteSettings(const RulerModel& model, IniFile& ini) {
 }
 
 std::optional<SettingsSaveError> SaveSettingsFile(const RulerModel& model, const QString& path) {
+    // The folder of a settings file in the user's configuration folder may
+    // not exist yet.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     IniFile ini(path);
     WriteSettings(model, ini);
     // The whole file is replaced at once (temporary file, then rename), so a

@@ -8,7 +8,9 @@
 #include <QVector>
 #include <optional>
 
-// The settings file: the executable's path with the extension ".ini".
+// The settings file: the executable's path with the extension ".ini" when
+// that folder is writable or already holds it, otherwise in the user's
+// configuration folder (see SettingsFilePath).
 QString SettingsFileName(const QString& exePath);
 
 // Reads every value of the settings document into the model: the checked

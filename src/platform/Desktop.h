@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVector>
 #include <optional>
@@ -46,6 +47,25 @@ class Desktop {
 
     // Open a web address or mailto: link in the user's default program.
     virtual bool openUrl(const QUrl& url) = 0;
+
+    // The entry that starts a program when the user logs in (on X11 an XDG
+    // autostart entry $XDG_CONFIG_HOME/autostart/<name>.desktop).
+    virtual bool autostartEntryExists(const QString& name) const = 0;
+    // Writes the entry for the program's full path; on failure, why.
+    virtual std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) = 0;
+    // Removes the entry; false when it could not be removed.
+    virtual bool removeAutostartEntry(const QString& name) = 0;
+
+    // Starts a program with an argument list (never through a shell) in a
+    // working folder, without waiting for it. NotFound: no such file.
+    enum class StartResult { Started, NotFound, Failed };
+    virtual StartResult startProgram(const QString& program, const QStringList& arguments,
+                                     const QString& workingFolder) = 0;
+
+    // A text value of another program's machine-wide settings; empty when
+    // there is none.
+    virtual QString systemSetting(const QString& organization, const QString& application,
+                                  const QString& key) const = 0;
 };
 
 // The desktop used by the program; tests install a FakeDesktop.

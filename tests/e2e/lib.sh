@@ -7,6 +7,11 @@ E2E_FAILS=0
 E2E_DIR=$(mktemp -d /tmp/scalimo-e2e.XXXXXX)
 chmod 755 "$E2E_DIR"
 E2E_PIDS=()
+# Hermetic runs: the version check at start-up goes to a local port where
+# nothing listens (tests that want a server set their own), and the user's
+# configuration folder is a fresh one.
+export SCALIMO_SITE_URL=http://127.0.0.1:1
+export XDG_CONFIG_HOME=$E2E_DIR/config
 
 e2e_cleanup() {
   # Only what still runs as this shell's job: the number of one that ended
@@ -151,6 +156,111 @@ e2e_focus_ruler() {
     timeout 2 xdotool windowactivate --sync "$RULER" >/dev/null 2>&1 || timeout 2 xdotool windowfocus --sync "$RULER" >/dev/null 2>&1
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$RULER" ] && { sleep 0.2; return 0; }
     sleep 0.1
+  done
+  return 1
+}
+
+# The program's shown popup menus: mapped, override-redirect, top-level.
+e2e_popup_menus() {
+  local w info
+  for w in $(xwininfo -root -children | awk '/"scalimo"/{print $1}'); do
+    info=$(xwininfo -id "$w" 2>/dev/null)
+    grep -q 'Map State: IsViewable' <<<"$info" && grep -q 'Override Redirect State: yes' <<<"$info" && echo "$w"
+  done
+}
+
+# Right-clicks the ruler at 700,540 and, once its menu shows, types the keys
+# (for example Up Up Return). False if no menu appeared.
+e2e_menu_keys() {
+  local i
+  xdotool mousemove 700 540 click 3
+  for i in $(seq 30); do [ -n "$(e2e_popup_menus)" ] && break; sleep 0.1; done
+  [ -n "$(e2e_popup_menus)" ] || return 1
+  sleep 0.3
+  xdotool key --delay 80 "$@"
+}
+
+# The message dialog's window, if one shows (its title is " Scalimo").
+e2e_message_dialog() { xdotool search --onlyvisible --name '^ Scalimo$' 2>/dev/null | head -1; }
+
+# Waits up to $1 seconds (default 10) for a message dialog; sets DIALOG.
+e2e_wait_dialog() {
+  local i
+  DIALOG=""
+  for i in $(seq $((${1:-10} * 10))); do
+    DIALOG=$(e2e_message_dialog)
+    [ -n "$DIALOG" ] && { sleep 0.5; return 0; } # first paint
+    sleep 0.1
+  done
+  return 1
+}
+
+# Presses Return on the dialog (its first button has the focus) until it is
+# gone; a key sent before the focus settles is lost. The key goes to the
+# focused window rather than with --window: xdotool would send the release to
+# the closed dialog by another way than the press, and the server would keep
+# Return held down, repeating into whatever comes next.
+e2e_answer_dialog() {
+  local attempt i
+  for attempt in 1 2 3; do
+    xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
+    sleep 0.2
+    xdotool key Return 2>/dev/null
+    for i in $(seq 20); do
+      xdotool search --onlyvisible --name '^ Scalimo$' 2>/dev/null | grep -qx "$DIALOG" || return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+# The colour of the dialog's icon, which Qt's style draws 32 pixels square
+# at 24,24 of the dialog: "red" (the error icon) when strong red pixels
+# outnumber strong blue ones, "blue" (information, question) when it is the
+# other way round, "none" when the square has neither.
+e2e_dialog_icon_colour() {
+  local geo dx dy
+  geo=$(geometry_of "$DIALOG")
+  dx=${geo#*+}; dx=${dx%+*}; dy=${geo##*+}
+  screenshot "$E2E_DIR/dialog.png"
+  convert "$E2E_DIR/dialog.png" -crop "32x32+$((dx + 24))+$((dy + 24))" +repage -depth 8 txt:- |
+    awk -F'[(),]+' 'NR > 1 { r = $3; g = $4; b = $5
+        if (r >= 160 && g <= 96 && b <= 96) red++
+        if (b >= 128 && b > r + 60 && b > g + 20) blue++ }
+      END { if (red + blue == 0) print "none"; else if (red > blue) print "red"; else print "blue" }'
+}
+
+# An xdg-open first in PATH that only records the addresses it is given, one
+# a line, in $E2E_DIR/opened.txt (writable by anyone: the program may run as
+# nobody).
+e2e_stub_xdg_open() {
+  mkdir -p "$E2E_DIR/stub"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' "$E2E_DIR/opened.txt" >"$E2E_DIR/stub/xdg-open"
+  chmod 755 "$E2E_DIR/stub" "$E2E_DIR/stub/xdg-open"
+  : >"$E2E_DIR/opened.txt"
+  chmod 666 "$E2E_DIR/opened.txt"
+  export PATH=$E2E_DIR/stub:$PATH
+}
+
+# Waits up to $2 seconds (default 5) for a line of opened.txt equal to $1.
+e2e_wait_opened() {
+  local i
+  for i in $(seq $((${2:-5} * 10))); do
+    grep -qxF "$1" "$E2E_DIR/opened.txt" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Types a key on the ruler until the command succeeds, at most three times:
+# a key sent before the focus settles is lost.
+e2e_ruler_key_until() { # key command...
+  local key=$1 attempt
+  shift
+  for attempt in 1 2 3; do
+    e2e_focus_ruler
+    xdotool key --window "$RULER" "$key"
+    "$@" && return 0
   done
   return 1
 }

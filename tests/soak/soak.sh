@@ -37,7 +37,7 @@ printf '[Internal]\nFirstRun=0\n[General]\nStartupCheck=0\n' >"$INI"
 # A small quarantine, so the resident memory shows what the program holds
 # rather than freed blocks the sanitizer keeps back.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=1:log_path=$E2E_DIR/asan
-export LSAN_OPTIONS=suppressions=$PWD/tests/soak/lsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/tests/soak/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:log_path=$E2E_DIR/ubsan
 e2e_run
 PID=$E2E_APP_PID
@@ -103,8 +103,8 @@ kill -TERM "$PID" 2>/dev/null
 check "SIGTERM ends the program" e2e_wait_exit 20
 check "the settings file is complete" test "$(grep -c '^\[' "$INI")" -ge 6
 check "the settings file holds the last transparency" grep -qx 'Transparency=50%' "$INI"
-reports=$(cat "$E2E_DIR"/asan* "$E2E_DIR"/ubsan* 2>/dev/null)
-[ -n "$reports" ] && echo "$reports" | head -60 >&2
+reports=$(grep -h -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error" "$E2E_DIR"/asan* "$E2E_DIR"/ubsan* 2>/dev/null)
+[ -n "$reports" ] && cat "$E2E_DIR"/asan* "$E2E_DIR"/ubsan* 2>/dev/null | head -80 >&2
 check "no sanitizer report" test -z "$reports"
 echo "soak: $actions actions in ${DURATION}s, seed $SEED; VmRSS ${base:-?} kB after ${base_at}s, ${end_rss:-?} kB at the end"
 if [ -n "$base" ] && [ -n "$end_rss" ]; then

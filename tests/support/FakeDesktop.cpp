@@ -31,3 +31,16 @@ bool FakeDesktop::hideFromTaskbar(QWidget* w) {
     hiddenFromTaskbar << w;
     return true;
 }
+
+std::optional<QString> FakeDesktop::writeAutostartEntry(const QString& name, const QString& program) {
+    autostartWrites << name + '=' + program;
+    if (autostartWriteError) return autostartWriteError;
+    autostartEntries << name;
+    return std::nullopt;
+}
+
+bool FakeDesktop::removeAutostartEntry(const QString& name) {
+    autostartRemovals << name;
+    if (!autostartRemoveResult) return false;
+    return autostartEntries.removeAll(name) > 0;
+}

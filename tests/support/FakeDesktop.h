@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 
 #include <QHash>
+#include <QMap>
 #include <QStringList>
 #include <functional>
 
@@ -18,11 +19,24 @@ class FakeDesktop : public Desktop {
     QImage fakeScreen; // virtual-screen picture, top-left at screenOrigin
     QPoint screenOrigin;
     bool openUrlResult = true;
+    QStringList autostartEntries;               // names of the entries that exist
+    std::optional<QString> autostartWriteError; // the reason a write fails with
+    bool autostartRemoveResult = true;
+    StartResult startProgramResult = StartResult::Started;
+    QMap<QString, QString> systemSettings; // "organization/application/key" -> value
 
     QVector<QWidget*> raised;
     QVector<QWidget*> hiddenFromTaskbar;
     QList<QUrl> openedUrls;
     QHash<const QWidget*, QRegion> shapes;
+    QStringList autostartWrites; // "name=program", one per write asked for
+    QStringList autostartRemovals;
+    struct Started {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
+    QList<Started> startedPrograms;
 
     QVector<QRect> monitors() const override { return fakeMonitors; }
     std::optional<QPoint> cursorPos() const override { return fakeCursor; }
@@ -38,5 +52,17 @@ class FakeDesktop : public Desktop {
     bool openUrl(const QUrl& url) override {
         openedUrls << url;
         return openUrlResult;
+    }
+    bool autostartEntryExists(const QString& name) const override { return autostartEntries.contains(name); }
+    std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) override;
+    bool removeAutostartEntry(const QString& name) override;
+    StartResult startProgram(const QString& program, const QStringList& arguments,
+                             const QString& workingFolder) override {
+        startedPrograms << Started{program, arguments, workingFolder};
+        return startProgramResult;
+    }
+    QString systemSetting(const QString& organization, const QString& application,
+                          const QString& key) const override {
+        return systemSettings.value(organization + '/' + application + '/' + key);
     }
 };

@@ -130,7 +130,7 @@ class TestLanguages : public QObject {
         QTest::newRow("33") << 33 << "Stick to Mouse";
         QTest::newRow("40") << 40 << QStringLiteral("Rotate 90°");
         QTest::newRow("69") << 69 << "Show";
-        QTest::newRow("138") << 138 << "Autostart with Windows";
+        QTest::newRow("138") << 138 << "Start at Login";
         QTest::newRow("165") << 165 << "Download More Languages";
         QTest::newRow("161") << 161 << "You are currently using the latest\r\nversion of Scalimo.";
         QTest::newRow("202")

@@ -1,13 +1,20 @@
 #include "platform/x11/QtDesktop.h"
 
+#include "platform/x11/XdgDesktopEntry.h"
+
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <xcb/shape.h>
@@ -189,6 +196,53 @@ bool QtDesktop::hideFromTaskbar(QWidget* w) {
 
 bool QtDesktop::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
+}
+
+namespace {
+QString autostartEntryPath(const QString& name) {
+    return AutostartEntryPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), name);
+}
+} // namespace
+
+bool QtDesktop::autostartEntryExists(const QString& name) const {
+    const QFileInfo entry(autostartEntryPath(name));
+    return entry.exists() || entry.isSymLink();
+}
+
+std::optional<QString> QtDesktop::writeAutostartEntry(const QString& name, const QString& program) {
+    const QString path = autostartEntryPath(name);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) return QStringLiteral("Unable to create the folder %1").arg(folder);
+    // Written whole or not at all: the session never reads half an entry.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("%1: %2").arg(path, file.errorString());
+    const QByteArray text = AutostartEntryText(name, program).toUtf8();
+    if (file.write(text) != text.size() || !file.commit())
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
+bool QtDesktop::removeAutostartEntry(const QString& name) {
+    return QFile::remove(autostartEntryPath(name));
+}
+
+Desktop::StartResult QtDesktop::startProgram(const QString& program, const QStringList& arguments,
+                                             const QString& workingFolder) {
+    const QFileInfo file(program);
+    if (program.isEmpty() || !file.isFile()) return StartResult::NotFound;
+    QProcess process;
+    process.setProgram(file.absoluteFilePath());
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    return process.startDetached() ? StartResult::Started : StartResult::Failed;
+}
+
+QString QtDesktop::systemSetting(const QString& organization, const QString& application,
+                                 const QString& key) const {
+    // /etc/xdg/<organization>/<application>.conf here; the registry's
+    // machine-wide key on Windows.
+    const QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, organization, application);
+    return settings.value(key).toString();
 }
 
 void preparePlatformEnvironment() {

@@ -13,4 +13,11 @@ class QtDesktop : public Desktop {
     bool setWindowShape(QWidget* w, const QRegion& region) override;
     bool hideFromTaskbar(QWidget* w) override;
     bool openUrl(const QUrl& url) override;
+    bool autostartEntryExists(const QString& name) const override;
+    std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) override;
+    bool removeAutostartEntry(const QString& name) override;
+    StartResult startProgram(const QString& program, const QStringList& arguments,
+                             const QString& workingFolder) override;
+    QString systemSetting(const QString& organization, const QString& application,
+                          const QString& key) const override;
 };

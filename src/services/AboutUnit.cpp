@@ -1,0 +1,126 @@
+#include "services/AboutUnit.h"
+
+#include "lang/Languages.h"
+#include "model/Product.h"
+#include "render/CommonFunctions.h"
+#include "services/AboutPicture.h"
+#include "services/DialogLayout.h"
+#include "services/unitDialog.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHideEvent>
+#include <QShowEvent>
+
+namespace {
+QFont labelFont(int pixelHeight, bool bold = false) {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(QWidget* parent, int x, int y, const QFont& font) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    l->move(x, y);
+    return l; // draws no background: the gradient shows through
+}
+} // namespace
+
+TfrmAbout::TfrmAbout(RulerModel& model, RulerHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_model(model),
+      m_host(host) {
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(DialogFont());
+    setFixedSize(ClientWidth, ClientHeight);
+
+    im32Back = new Image32(this);
+    im32Back->setGeometry(0, 0, ClientWidth, ClientHeight);
+    Label1 = label(im32Back, 24, 24, labelFont(19, true));
+    Label2 = label(im32Back, 24, 48, labelFont(13));
+    Label4 = label(im32Back, 24, 80, labelFont(13));
+    Label3 = label(im32Back, 24, 324, labelFont(13));
+    im32Picture = new Image32(im32Back);
+    im32Picture->setGeometry(384, 24, PictureWidth, PictureHeight);
+    btnOK = new QPushButton(im32Back);
+    btnOK->setGeometry(136, 284, 81, 25);
+    btnHelp = new QPushButton(im32Back);
+    btnHelp->setGeometry(224, 284, 81, 25);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmAbout::btnOKClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TfrmAbout::btnHelpClick);
+
+    FormCreate();
+}
+
+void TfrmAbout::FormCreate() {
+    TBitmap32& back = im32Back->Bitmap;
+    back.SetSize(ClientWidth, ClientHeight);
+    // Grey at the top and bottom edges, white along the middle row.
+    GradientFill(back, 0xFFC0C0C0, 0xFFFFFFFF, false);
+    const QRect pic = im32Picture->geometry();
+    Emboss(back, pic.left() - 2, pic.top() - 2, pic.left() + pic.width() + 2, pic.top() + pic.height() + 2, 2,
+           0xFFFFFFFF, true);
+    im32Picture->Bitmap.Assign(AboutPicture());
+    FormActivate();
+    if (!QFileInfo::exists(m_host.SettingsFileName())) Open();
+}
+
+void TfrmAbout::Open() {
+    if (!m_placed) {
+        // Centred on the ruler's monitor the first time; where the user left
+        // it afterwards.
+        const TMonitorArea& a = m_model.state.Monitors.ActiveMonitorArea;
+        move(CenteredOver(QRect(a.Left, a.Top, a.Width, a.Height), size()));
+        m_placed = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmAbout::FormActivate() {
+    setWindowTitle(QLatin1Char(' ') + LangText(85));
+    Label1->setText(QString::fromLatin1(ProductName));
+    Label2->setText(LangText(105) + QStringLiteral(": ") + QString::fromLatin1(ProductVersion));
+    Label4->setText(NormalizeLineBreaks(LangText(204)));
+    Label3->setText(NormalizeLineBreaks(LangText(203)));
+    for (QLabel* l : {Label1, Label2, Label3, Label4})
+        l->adjustSize();
+    btnOK->setText(LangText(100));
+    btnHelp->setText(LangText(84));
+}
+
+bool TfrmAbout::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        FormActivate();
+        m_host.SetWinOrders();
+    }
+    return QWidget::event(e);
+}
+
+void TfrmAbout::showEvent(QShowEvent* e) {
+    // The texts follow the language in use even before the window manager
+    // activates the box.
+    FormActivate();
+    QWidget::showEvent(e);
+}
+
+void TfrmAbout::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (!e->spontaneous()) FormClose();
+}
+
+void TfrmAbout::btnOKClick() {
+    close();
+}
+
+void TfrmAbout::btnHelpClick() {
+    m_host.OpenHelp(QString());
+    close();
+}
+
+void TfrmAbout::FormClose() {
+    m_host.SetWinOrders();
+}

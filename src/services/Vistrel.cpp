@@ -1,0 +1,25 @@
+#include "services/Vistrel.h"
+
+#include "lang/Languages.h"
+#include "model/Product.h"
+#include "platform/Desktop.h"
+#include "services/WebLinks.h"
+#include "services/unitDialog.h"
+
+#include <QFileInfo>
+
+QString ReadMagnifierPath() {
+    return desktop().systemSetting(QStringLiteral("Fennick"), QStringLiteral("Vistrel"),
+                                   QStringLiteral("Path"));
+}
+
+void LaunchVistrel(const QString& MagnifierPath, const QRect& owner) {
+    if (!MagnifierPath.isEmpty()) {
+        const Desktop::StartResult r =
+            desktop().startProgram(MagnifierPath, {}, QFileInfo(MagnifierPath).absolutePath());
+        if (r != Desktop::StartResult::NotFound) return;
+    }
+    if (ShowMessageDialog(QString::fromLatin1(ProductName), LangText(150), {LangText(163), LangText(164)},
+                          DialogIconQuestion, owner) == 1)
+        OpenProductPage(QStringLiteral("/download.htm"));
+}

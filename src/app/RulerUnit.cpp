@@ -57,6 +57,11 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
 
     FormCreate();
     CreateToolWindows();
+    // Started in the tray: the tool goes with the ruler when so chosen.
+    if (m_state.TrayIconVisible && m_menu.menuPreciseMinimize->Checked() && frmZoom2) {
+        frmZoom1->hide();
+        frmZoom2->hide();
+    }
     CreateDialogs();
 }
 
@@ -76,6 +81,7 @@ void TfrmRuler::FormCreate() {
     const QString settings = SettingsFileName();
     m_settingsExisted = QFileInfo::exists(settings);
     ReadSettings(m_model, IniFile(settings), desktop().monitors());
+    CreateTrayIcon();
 
     m_state.LogoClicked = false;
     m_state.Resized = false;
@@ -94,6 +100,8 @@ void TfrmRuler::FormCreate() {
     PaintRuler();
     SetCenter();
     SetLanguage();
+    if (m_state.TrayIconVisible)
+        TrayIcon->showMessage(TrayIcon->toolTip(), LangText(201), QSystemTrayIcon::Information, 10000);
     SetStick();
     const RulerMenu& m = m_menu;
     if (m.menuInfoScale->Checked() || m.menuInfoMouse->Checked() || m.menuInfoRGB->Checked() ||
@@ -170,6 +178,8 @@ void TfrmRuler::BindMenuHandlers() {
     bind(m.menuManualConfig, &TfrmRuler::menuManualConfigClick);
     bind(m.menuExit, &TfrmRuler::menuExitClick);
     bind(m.MenuTrayExit, &TfrmRuler::menuExitClick);
+    bind(m.menuMinimize, &TfrmRuler::menuMinimizeClick);
+    bind(m.menuTrayRestore, &TfrmRuler::menuTrayRestoreClick);
     bind(m.menuPreciseShow, &TfrmRuler::menuPreciseShowClick);
     bind(m.menuPreciseLock, &TfrmRuler::menuPreciseLockClick);
     for (const RadioRow<ZoomSize>& r : m.PreciseSizes.Rows())
@@ -240,6 +250,7 @@ void TfrmRuler::closeEvent(QCloseEvent* e) {
 void TfrmRuler::keyPressEvent(QKeyEvent* e) {
     const QKeySequence key(e->keyCombination());
     if (m_shutDown) return;
+    UpdateTrayItem();
     if (DispatchShortCut(m_menu.RightMenu, key)) {
         e->accept();
         return;
@@ -250,6 +261,7 @@ void TfrmRuler::keyPressEvent(QKeyEvent* e) {
 
 void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     if (m_shutDown) return;
+    UpdateTrayItem();
     QMenu menu;
     BuildQMenu(m_menu.RightMenu, menu, m_menu.ilMenuIcons);
     menu.exec(globalPos);

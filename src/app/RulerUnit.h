@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -43,6 +44,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     BitmapLayer* LogoLayer = nullptr;
 
     QTimer StickTimer, HintTimer, PMTLInesRefresh, OnlineCheckTimer;
+    // Shown exactly while the ruler waits in the notification area.
+    QSystemTrayIcon* TrayIcon = nullptr;
 
     // The precise measuring tool's windows, created after the ruler in this
     // order and living until it goes.
@@ -164,6 +167,12 @@ class TfrmRuler : public QWidget, public RulerHost {
     void AnyMonitorItemClick(MenuItem* sender);
     void menuResetClick(MenuItem*);
     void menuPixelsClick(MenuItem*);
+    void menuMinimizeClick(MenuItem*);
+    void menuTrayRestoreClick(MenuItem*);
+    void TrayIconClick();
+    // "Minimize to Tray" is offered only while the desktop has a tray.
+    void UpdateTrayItem();
+    void CreateTrayIcon();
     void menuUnitClick(MenuItem*); // cm, in, custom unit
     void menuAnyResolutionClick(MenuItem*);
     void menuScaleShowClick(MenuItem*);

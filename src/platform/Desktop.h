@@ -45,6 +45,9 @@ class Desktop {
     // window manager forgets it when the window is hidden.
     virtual bool hideFromTaskbar(QWidget* w) = 0;
 
+    // Whether the desktop has a notification area that can hold an icon.
+    virtual bool trayAvailable() const = 0;
+
     // Open a web address or mailto: link in the user's default program.
     virtual bool openUrl(const QUrl& url) = 0;
 

@@ -49,6 +49,8 @@ class FakeDesktop : public Desktop {
         return true;
     }
     bool hideFromTaskbar(QWidget* w) override;
+    bool fakeTray = true;
+    bool trayAvailable() const override { return fakeTray; }
     bool openUrl(const QUrl& url) override {
         openedUrls << url;
         return openUrlResult;

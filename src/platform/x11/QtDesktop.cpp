@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include <xcb/shape.h>
@@ -192,6 +193,10 @@ bool QtDesktop::hideFromTaskbar(QWidget* w) {
     }
     xcb_flush(c);
     return true;
+}
+
+bool QtDesktop::trayAvailable() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool QtDesktop::openUrl(const QUrl& url) {

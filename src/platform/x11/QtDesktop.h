@@ -13,6 +13,7 @@ class QtDesktop : public Desktop {
     bool setWindowShape(QWidget* w, const QRegion& region) override;
     bool hideFromTaskbar(QWidget* w) override;
     bool openUrl(const QUrl& url) override;
+    bool trayAvailable() const override;
     bool autostartEntryExists(const QString& name) const override;
     std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) override;
     bool removeAutostartEntry(const QString& name) override;

@@ -1,0 +1,78 @@
+// Minimising the ruler to the notification area and bringing it back. On a
+// desktop without one the command is not offered, so the ruler is never
+// hidden with no way back.
+#include "app/RulerUnit.h"
+#include "measure/Zoom1Unit.h"
+#include "measure/Zoom2Unit.h"
+#include "model/MenuView.h"
+#include "model/Product.h"
+#include "platform/Desktop.h"
+
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+// The program's icon: the ruler's gradient with its tick marks.
+QIcon programIcon() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QLinearGradient g(0, 8, 0, 24);
+    g.setColorAt(0, QColor(0xF0, 0xF0, 0xF0));
+    g.setColorAt(1, QColor(0x80, 0x80, 0x80));
+    p.fillRect(QRect(0, 8, 32, 16), g);
+    p.setPen(Qt::black);
+    p.drawRect(QRect(0, 8, 31, 15));
+    for (int x = 3; x < 32; x += 4)
+        p.drawLine(x, 9, x, x % 8 == 3 ? 16 : 13);
+    return QIcon(pm);
+}
+} // namespace
+
+void TfrmRuler::CreateTrayIcon() {
+    TrayIcon = new QSystemTrayIcon(programIcon(), this);
+    TrayIcon->setToolTip(
+        QStringLiteral("%1 %2").arg(QLatin1String(ProductName), QLatin1String(ProductVersion)));
+    auto* menu = new QMenu(this);
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, menu] { BuildQMenu(m_menu.TrayMenu, *menu, m_menu.ilMenuIcons); });
+    TrayIcon->setContextMenu(menu);
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger) TrayIconClick();
+    });
+    UpdateTrayItem();
+    // A program that ended in the tray starts there, if there is a tray.
+    m_state.TrayIconVisible = m_state.StoredMinimized && desktop().trayAvailable();
+    if (m_state.TrayIconVisible) TrayIcon->show();
+}
+
+void TfrmRuler::UpdateTrayItem() {
+    m_menu.menuMinimize->Enabled = desktop().trayAvailable();
+}
+
+void TfrmRuler::menuMinimizeClick(MenuItem*) {
+    if (!desktop().trayAvailable()) return; // nothing could bring the ruler back
+    if (m_menu.menuPreciseMinimize->Checked() && frmZoom2) {
+        frmZoom1->hide();
+        frmZoom2->hide();
+    }
+    hide();
+    m_state.TrayIconVisible = true;
+    TrayIcon->show();
+}
+
+void TfrmRuler::TrayIconClick() {
+    menuTrayRestoreClick(nullptr);
+}
+
+void TfrmRuler::menuTrayRestoreClick(MenuItem*) {
+    TrayIcon->hide();
+    m_state.TrayIconVisible = false;
+    desktop().hideFromTaskbar(this);
+    show();
+    if (m_menu.menuPreciseShow->Checked() && frmZoom2) {
+        frmZoom1->ShowWindow();
+        frmZoom2->ShowWindow();
+    }
+    SetWinOrders();
+}

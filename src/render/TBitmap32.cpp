@@ -134,17 +134,22 @@ std::shared_ptr<TFontCache> fontCacheFor(const QFont& f) {
 } // namespace
 
 void TBitmap32::SetFont(const QFont& f) {
-    if (m_fontCache && m_font == f) return;
+    if (m_font == f) return;
     m_font = f;
-    m_fontCache = fontCacheFor(f);
+    m_fontCache.reset();
+}
+
+TFontCache& TBitmap32::fontCache() const {
+    if (!m_fontCache) m_fontCache = fontCacheFor(m_font);
+    return *m_fontCache;
 }
 
 int TBitmap32::TextWidth(const QString& text) const {
-    return m_fontCache ? m_fontCache->mask(text).width : QFontMetrics(m_font).horizontalAdvance(text);
+    return fontCache().mask(text).width;
 }
 
 int TBitmap32::TextHeight(const QString&) const {
-    return m_fontCache ? m_fontCache->height : QFontMetrics(m_font).height();
+    return fontCache().height;
 }
 
 static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
@@ -167,8 +172,7 @@ static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
 
 void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color) {
     if (m_image.isNull() || text.isEmpty()) return;
-    if (!m_fontCache) SetFont(m_font);
-    const TFontCache::Mask& entry = m_fontCache->mask(text);
+    const TFontCache::Mask& entry = fontCache().mask(text);
     const int w = Width(), h = Height();
     for (const TFontCache::Run& r : entry.runs) {
         const int ty = y + r.y;

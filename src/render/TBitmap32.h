@@ -80,9 +80,13 @@ class TBitmap32 {
     const QImage& Image() const { return m_image; }
 
   private:
+    // The metrics and text shapes of m_font, made when text is first measured
+    // or drawn: looking a font up may set up the whole font database.
+    TFontCache& fontCache() const;
+
     QImage m_image;
     QFont m_font;
-    std::shared_ptr<TFontCache> m_fontCache; // metrics and text shapes of m_font
+    mutable std::shared_ptr<TFontCache> m_fontCache;
 };
 
 // A transparent bitmap drawn over an image, as the information line and the

@@ -47,6 +47,7 @@ QRect OwnerRect(const QRect& owner) {
 } // namespace
 
 QFont DialogFont() {
+    registerFonts(); // before the font is looked up
     return BitmapFont(QStringLiteral("Tahoma"), 11, false);
 }
 

@@ -31,7 +31,7 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     connect(RulerImage, &Image32::MouseMove, this, &TfrmRuler::RulerImageMouseMove);
     connect(RulerImage, &Image32::MouseUp, this, &TfrmRuler::RulerImageMouseUp);
     InitResources();
-    LogoImage = QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_ARGB32);
+    LogoImage = LogoPicture();
 
     StickTimer.setInterval(20);
     HintTimer.setInterval(40);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <algorithm>
@@ -68,7 +69,12 @@ bool BitmapComplete(QFile& file) {
 bool LoadFlag(const QString& path, QImage& flag) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !BitmapComplete(file)) return false;
-    return flag.load(path, "BMP");
+    // Qt's own BMP reader only: with format detection on, Qt would first load
+    // every image format plugin installed to ask whether it reads BMP.
+    QImageReader reader(path, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    flag = reader.read();
+    return !flag.isNull();
 }
 
 std::optional<TLanguage> ReadLanguage(const QDir& dir, const QString& fileName, const QStringList& files) {

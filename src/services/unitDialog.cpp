@@ -47,7 +47,6 @@ QRect OwnerRect(const QRect& owner) {
 } // namespace
 
 QFont DialogFont() {
-    registerFonts(); // before the font is looked up
     return BitmapFont(QStringLiteral("Tahoma"), 11, false);
 }
 
@@ -178,6 +177,7 @@ int ShowMessageDialogEx(const QString& Caption, const QString& Message, const QS
                         const QString& HelpReference, int HelpButton, bool SystemMenu, quint8 Icon,
                         const QRect& Owner) {
     if (Buttons.isEmpty()) return 0; // nothing could close the dialog
+    registerFonts();                 // the dialog's font is Tahoma
     TfrmDialog dialog({Caption, Message, Buttons, HelpReference, HelpButton, SystemMenu, Icon, Owner});
     dialog.exec();
     return dialog.Answer();

@@ -27,6 +27,11 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     RulerImage = new Image32(this);
     RulerImage->move(0, 0);
     RulerImage->setContextMenuPolicy(Qt::NoContextMenu);
+    // Shown at the end of the constructor, once the window is mapped: the
+    // first widget shown sets up accessibility, which connects to the session
+    // bus (tens of milliseconds when there is none to find), and a child shown
+    // with the window is shown before the window is mapped.
+    RulerImage->hide();
     connect(RulerImage, &Image32::MouseDown, this, &TfrmRuler::RulerImageMouseDown);
     connect(RulerImage, &Image32::MouseMove, this, &TfrmRuler::RulerImageMouseMove);
     connect(RulerImage, &Image32::MouseUp, this, &TfrmRuler::RulerImageMouseUp);
@@ -41,6 +46,7 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     connect(&HintTimer, &QTimer::timeout, this, &TfrmRuler::HintTimerTimer);
 
     FormCreate();
+    RulerImage->show();
 }
 
 TfrmRuler::~TfrmRuler() {

@@ -1,5 +1,6 @@
 // Pixel-exact checks of the bitmap operations and the drawing helpers.
 #include "render/CommonFunctions.h"
+#include "render/LazyIcon.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -25,6 +26,7 @@ class TestDrawing : public QObject {
     void usedRowsFollowTheDrawing();
     void clearingToZeroEmptiesOnlyUsedRows();
     void layerBlendsOnlyItsUsedRows();
+    void lazyIconDrawsOnceWhenAsked();
 };
 
 void TestDrawing::gradientIcon() {
@@ -328,6 +330,40 @@ void TestDrawing::layerBlendsOnlyItsUsedRows() {
     QImage untouched = under;
     BlendLayer(untouched, layer);
     QCOMPARE(untouched, under);
+}
+
+void TestDrawing::lazyIconDrawsOnceWhenAsked() {
+    QPixmap picture(16, 16);
+    picture.fill(QColor(10, 120, 200));
+    int drawn = 0;
+    const QIcon lazy = LazyIcon([&] {
+        ++drawn;
+        return picture;
+    });
+    const QIcon copy = lazy; // the menus hold copies
+    QCOMPARE(drawn, 0);
+    QVERIFY(!lazy.isNull());
+    QCOMPARE(drawn, 0);
+
+    const QIcon plain(picture);
+    QCOMPARE(copy.pixmap(16).toImage(), plain.pixmap(16).toImage());
+    QCOMPARE(drawn, 1);
+    QCOMPARE(lazy.pixmap(16, QIcon::Disabled).toImage(), plain.pixmap(16, QIcon::Disabled).toImage());
+    QCOMPARE(lazy.actualSize(QSize(32, 32)), plain.actualSize(QSize(32, 32)));
+    QCOMPARE(lazy.availableSizes(), plain.availableSizes());
+    QImage painted(20, 20, QImage::Format_ARGB32_Premultiplied), expected = painted;
+    painted.fill(0u);
+    expected.fill(0u);
+    {
+        QPainter p(&painted);
+        lazy.paint(&p, QRect(2, 2, 16, 16));
+    }
+    {
+        QPainter p(&expected);
+        plain.paint(&p, QRect(2, 2, 16, 16));
+    }
+    QCOMPARE(painted, expected);
+    QCOMPARE(drawn, 1);
 }
 
 QTEST_MAIN(TestDrawing)

@@ -45,7 +45,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromLatin1(ProductName));
     QApplication::setApplicationDisplayName(QString::fromLatin1(ProductName));
     QApplication::setQuitOnLastWindowClosed(false);
-    registerFonts();
 
     RulerModel model;
     TfrmRuler ruler(model);

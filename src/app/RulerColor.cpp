@@ -2,6 +2,7 @@
 // transparency.
 #include "app/RulerUnit.h"
 #include "render/CommonFunctions.h"
+#include "render/LazyIcon.h"
 
 #include <QPixmap>
 
@@ -16,9 +17,11 @@ void TfrmRuler::SetTransparency() {
 
 namespace {
 QIcon schemeIcon(TColor32 highlight, TColor32 shadow) {
-    TBitmap32 icon(16, 16);
-    GradientFill(icon, shadow, highlight, false);
-    return QIcon(QPixmap::fromImage(Bitmap32ToBitmap(icon)));
+    return LazyIcon([highlight, shadow] {
+        TBitmap32 icon(16, 16);
+        GradientFill(icon, shadow, highlight, false);
+        return QPixmap::fromImage(Bitmap32ToBitmap(icon));
+    });
 }
 } // namespace
 

@@ -31,6 +31,11 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     RulerImage = new Image32(this);
     RulerImage->move(0, 0);
     RulerImage->setContextMenuPolicy(Qt::NoContextMenu);
+    // Shown at the end of the constructor, once the window is mapped: the
+    // first widget shown sets up accessibility, which connects to the session
+    // bus (tens of milliseconds when there is none to find), and a child shown
+    // with the window is shown before the window is mapped.
+    RulerImage->hide();
     connect(RulerImage, &Image32::MouseDown, this, &TfrmRuler::RulerImageMouseDown);
     connect(RulerImage, &Image32::MouseMove, this, &TfrmRuler::RulerImageMouseMove);
     connect(RulerImage, &Image32::MouseUp, this, &TfrmRuler::RulerImageMouseUp);
@@ -45,7 +50,7 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     m_pendingClick.setInterval(QApplication::doubleClickInterval());
     connect(&m_pendingClick, &QTimer::timeout, this, [this] { RulerImageClick(m_logoClickPending); });
     InitResources();
-    LogoImage = QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_ARGB32);
+    LogoImage = LogoPicture();
 
     StickTimer.setInterval(20);
     HintTimer.setInterval(40);
@@ -56,6 +61,7 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     connect(&PMTLInesRefresh, &QTimer::timeout, this, &TfrmRuler::PMTLInesRefreshTimer);
 
     FormCreate();
+    RulerImage->show();
     CreateToolWindows();
     // Started in the tray: the tool goes with the ruler when so chosen.
     if (m_state.TrayIconVisible && m_menu.menuPreciseMinimize->Checked() && frmZoom2) {

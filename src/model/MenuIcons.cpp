@@ -1,5 +1,7 @@
 #include "model/MenuIcons.h"
 
+#include "render/LazyIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -13,7 +15,7 @@ QPixmap blank() {
 }
 
 // A blue tile over a checkerboard, as opaque as the level it stands for.
-QIcon transparencyIcon(int percent, bool custom) {
+QPixmap transparencyPicture(int percent, bool custom) {
     QPixmap pm = blank();
     QPainter p(&pm);
     for (int y = 0; y < 4; ++y)
@@ -30,11 +32,11 @@ QIcon transparencyIcon(int percent, bool custom) {
         p.drawLine(5, 8, 10, 8);
         p.drawLine(8, 5, 8, 10);
     }
-    return QIcon(pm);
+    return pm;
 }
 
 // A plain St George's cross on white.
-QIcon englishFlag() {
+QPixmap englishFlag() {
     QPixmap pm = blank();
     QPainter p(&pm);
     p.fillRect(0, 2, 16, 12, Qt::white);
@@ -42,10 +44,10 @@ QIcon englishFlag() {
     p.fillRect(0, 7, 16, 2, QColor(200, 16, 46));
     p.setPen(QColor(120, 120, 120));
     p.drawRect(0, 2, 15, 11);
-    return QIcon(pm);
+    return pm;
 }
 
-QIcon magnifier() {
+QPixmap magnifier() {
     QPixmap pm = blank();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -54,7 +56,7 @@ QIcon magnifier() {
     p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
     p.setPen(QPen(QColor(110, 70, 30), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(10, 10), QPointF(14, 14));
-    return QIcon(pm);
+    return pm;
 }
 
 } // namespace
@@ -63,10 +65,10 @@ QList<QIcon> CreateMenuIcons() {
     QList<QIcon> icons;
     const int levels[] = {0, 5, 10, 15, 20, 30, 40, 50};
     for (int l : levels)
-        icons << transparencyIcon(l, false);
-    icons << transparencyIcon(60, true);
-    icons << englishFlag();
-    icons << QIcon(blank()) << QIcon(blank()) << QIcon(blank());
-    icons << magnifier();
+        icons << LazyIcon([l] { return transparencyPicture(l, false); });
+    icons << LazyIcon([] { return transparencyPicture(60, true); });
+    icons << LazyIcon(&englishFlag);
+    icons << LazyIcon(&blank) << LazyIcon(&blank) << LazyIcon(&blank);
+    icons << LazyIcon(&magnifier);
     return icons;
 }

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QList>
 
-// The pictures of the menu's image list, drawn at start-up: 0-8 the
+// The pictures of the menu's image list, drawn when first shown: 0-8 the
 // transparency levels (opaque, 5 % ... 50 %, custom), 9 the English flag,
 // 10-12 spare, 13 the magnifier. Language flags are appended after them.
 QList<QIcon> CreateMenuIcons();

@@ -83,7 +83,11 @@ Desktop& systemDesktop();
 // pointer, and one widget pixel per screen pixel).
 void preparePlatformEnvironment();
 
-// Registers the Tahoma fonts when the system has them.
+// Registers the Tahoma fonts when the system has them. Only the first call
+// does anything. It sets up the font database (fontconfig reads its
+// configuration and caches: several milliseconds), so the program calls it
+// just before it first draws text, not at start: the default ruler shows no
+// text in its first frame.
 void registerFonts();
 
 // Calls handler on the event loop when the process is asked to terminate

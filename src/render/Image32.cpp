@@ -37,9 +37,12 @@ void Image32::paintEvent(QPaintEvent* e) {
     p.drawImage(e->rect().topLeft(), Bitmap.Image(), e->rect());
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const auto& l : m_layers) {
-        if (!l->Visible || l->Bitmap.Empty()) continue;
+        // Only the rows drawn on: the others are transparent, and reading
+        // them would bring the memory of a mostly empty layer in.
+        const QRect used = l->Bitmap.UsedRect();
+        if (!l->Visible || used.isEmpty()) continue;
         p.setOpacity(l->MasterAlpha / 255.0);
-        p.drawImage(l->Location.topLeft().toPoint(), l->Bitmap.Image());
+        p.drawImage(l->Location.topLeft().toPoint() + used.topLeft(), l->Bitmap.Image(), used);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "render/Resources.h"
 
+#include <QImageReader>
 #include <QtGlobal>
 
 static void initCompiledResources() {
@@ -9,4 +10,11 @@ static void initCompiledResources() {
 void InitResources() {
     static const bool done = (initCompiledResources(), true);
     Q_UNUSED(done);
+}
+
+QImage LogoPicture() {
+    InitResources();
+    QImageReader reader(QStringLiteral(":/logo.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read().convertToFormat(QImage::Format_ARGB32);
 }

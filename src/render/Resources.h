@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QImage>
+
 // Registers the pictures compiled into the core library. The library is
 // static, so its resources are linked only when something calls this.
 void InitResources();
+
+// The logo compiled into the program (101 x 38), as ARGB32. Read with Qt's
+// own PNG reader only: letting Qt guess the format would first load every
+// image format plugin installed (GIF, ICO, JPEG...) to ask each of them.
+QImage LogoPicture();

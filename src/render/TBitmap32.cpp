@@ -4,19 +4,51 @@
 #include <QHash>
 #include <QPainter>
 #include <QVector>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 void TBitmap32::SetSize(int w, int h) {
+    if (w > 0 && h > 0 && m_image.width() == w && m_image.height() == h) {
+        Clear(0);
+        return;
+    }
+    markNoneUsed();
     if (w <= 0 || h <= 0) {
         m_image = QImage();
         return;
     }
-    if (m_image.width() != w || m_image.height() != h) m_image = QImage(w, h, QImage::Format_ARGB32);
-    m_image.fill(0u);
+    // Zeroed memory straight from the system rather than an image cleared
+    // pixel by pixel: the pages of a large bitmap are not touched until
+    // something is drawn on them (see UsedRect()).
+    void* bits = std::calloc(size_t(w) * size_t(h), sizeof(TColor32));
+    if (!bits) {
+        m_image = QImage();
+        return;
+    }
+    m_image = QImage(
+        static_cast<uchar*>(bits), w, h, qsizetype(w) * 4, QImage::Format_ARGB32,
+        [](void* p) { std::free(p); }, bits);
 }
 
 void TBitmap32::Clear(TColor32 c) {
-    if (!m_image.isNull()) m_image.fill(c);
+    if (m_image.isNull()) return;
+    if (c != 0) {
+        m_image.fill(c);
+        markAllUsed();
+        return;
+    }
+    // Only the used rows can hold anything else.
+    for (int y = m_usedTop; y <= m_usedBottom; ++y) {
+        auto* row = reinterpret_cast<TColor32*>(m_image.scanLine(y));
+        std::fill(row, row + Width(), 0u);
+    }
+    markNoneUsed();
+}
+
+QRect TBitmap32::UsedRect() const {
+    if (m_usedBottom < m_usedTop) return {};
+    return QRect(0, m_usedTop, Width(), m_usedBottom - m_usedTop + 1);
 }
 
 void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 c) {
@@ -39,7 +71,9 @@ void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 c) {
         if (a > b) std::swap(a, b);
         a = std::max(a, 0);
         b = std::min(b, h - 1);
+        if (a > b) return;
         const qsizetype stride = m_image.bytesPerLine() / 4;
+        markUsed(a, b);
         TColor32* p = ScanLine(a) + x1;
         for (int y = a; y <= b; ++y, p += stride)
             *p = c;
@@ -134,17 +168,22 @@ std::shared_ptr<TFontCache> fontCacheFor(const QFont& f) {
 } // namespace
 
 void TBitmap32::SetFont(const QFont& f) {
-    if (m_fontCache && m_font == f) return;
+    if (m_font == f) return;
     m_font = f;
-    m_fontCache = fontCacheFor(f);
+    m_fontCache.reset();
+}
+
+TFontCache& TBitmap32::fontCache() const {
+    if (!m_fontCache) m_fontCache = fontCacheFor(m_font);
+    return *m_fontCache;
 }
 
 int TBitmap32::TextWidth(const QString& text) const {
-    return m_fontCache ? m_fontCache->mask(text).width : QFontMetrics(m_font).horizontalAdvance(text);
+    return fontCache().mask(text).width;
 }
 
 int TBitmap32::TextHeight(const QString&) const {
-    return m_fontCache ? m_fontCache->height : QFontMetrics(m_font).height();
+    return fontCache().height;
 }
 
 static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
@@ -168,8 +207,7 @@ static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
 
 void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color) {
     if (m_image.isNull() || text.isEmpty()) return;
-    if (!m_fontCache) SetFont(m_font);
-    const TFontCache::Mask& entry = m_fontCache->mask(text);
+    const TFontCache::Mask& entry = fontCache().mask(text);
     const int w = Width(), h = Height();
     for (const TFontCache::Run& r : entry.runs) {
         const int ty = y + r.y;
@@ -192,10 +230,14 @@ void TBitmap32::Rotate90() {
             reinterpret_cast<TColor32*>(out.scanLine(x))[h - 1 - y] = src[x];
     }
     m_image = out;
+    markNoneUsed();
+    markAllUsed();
 }
 
 void TBitmap32::Assign(const TBitmap32& other) {
     m_image = other.m_image.copy();
+    m_usedTop = other.m_usedTop;
+    m_usedBottom = other.m_usedBottom;
     m_font = other.m_font;
     m_fontCache = other.m_fontCache;
     OuterColor = other.OuterColor;
@@ -203,11 +245,14 @@ void TBitmap32::Assign(const TBitmap32& other) {
 
 void TBitmap32::Assign(const QImage& image) {
     m_image = image.convertToFormat(QImage::Format_ARGB32);
+    markNoneUsed();
+    markAllUsed();
 }
 
 void BlendLayer(QImage& target, const BitmapLayer& layer) {
-    if (!layer.Visible || layer.Bitmap.Empty()) return;
+    const QRect used = layer.Bitmap.UsedRect();
+    if (!layer.Visible || used.isEmpty()) return; // the other rows are transparent
     QPainter p(&target);
     p.setOpacity(layer.MasterAlpha / 255.0);
-    p.drawImage(layer.Location.topLeft().toPoint(), layer.Bitmap.Image());
+    p.drawImage(layer.Location.topLeft().toPoint() + used.topLeft(), layer.Bitmap.Image(), used);
 }

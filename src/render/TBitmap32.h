@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -36,7 +37,7 @@ class TBitmap32 {
     TBitmap32() = default;
     TBitmap32(int w, int h) { SetSize(w, h); }
 
-    void SetSize(int w, int h); // content is lost
+    void SetSize(int w, int h); // content is lost: all transparent black (0)
     int Width() const { return m_image.width(); }
     int Height() const { return m_image.height(); }
     bool Empty() const { return m_image.isNull(); }
@@ -49,14 +50,26 @@ class TBitmap32 {
     }
     void SetPixel(int x, int y, TColor32 c) {
         if (unsigned(x) >= unsigned(Width()) || unsigned(y) >= unsigned(Height())) return;
-        reinterpret_cast<TColor32*>(m_image.scanLine(y))[x] = c;
+        ScanLine(y)[x] = c;
     }
-    TColor32* ScanLine(int y) { return reinterpret_cast<TColor32*>(m_image.scanLine(y)); }
+    // Row y for writing; the row counts as used from now on.
+    TColor32* ScanLine(int y) {
+        markUsed(y, y);
+        return reinterpret_cast<TColor32*>(m_image.scanLine(y));
+    }
     const TColor32* ScanLine(int y) const {
         return reinterpret_cast<const TColor32*>(m_image.constScanLine(y));
     }
 
     void Clear(TColor32 c);
+
+    // The rows that may hold anything but transparent black (0), across the
+    // whole width; every other row is 0. Rows count as used once they are
+    // drawn on (or handed out for writing) and stop counting when the bitmap
+    // is cleared to 0 or sized. Empty when nothing was drawn. A layer with a
+    // line of text on a bitmap the size of the ruler is drawn, cleared and
+    // read only where the text is: the other rows' memory is never touched.
+    QRect UsedRect() const;
 
     // Straight line from (x1, y1) towards (x2, y2); the last point is not
     // drawn; points outside the bitmap are skipped. Pixels are replaced.
@@ -80,9 +93,28 @@ class TBitmap32 {
     const QImage& Image() const { return m_image; }
 
   private:
+    // The metrics and text shapes of m_font, made when text is first measured
+    // or drawn: looking a font up may set up the whole font database.
+    TFontCache& fontCache() const;
+    void markUsed(int top, int bottom) {
+        if (m_usedBottom < m_usedTop) {
+            m_usedTop = top;
+            m_usedBottom = bottom;
+        } else {
+            m_usedTop = std::min(m_usedTop, top);
+            m_usedBottom = std::max(m_usedBottom, bottom);
+        }
+    }
+    void markAllUsed() { markUsed(0, Height() - 1); }
+    void markNoneUsed() {
+        m_usedTop = 0;
+        m_usedBottom = -1;
+    }
+
     QImage m_image;
     QFont m_font;
-    std::shared_ptr<TFontCache> m_fontCache; // metrics and text shapes of m_font
+    mutable std::shared_ptr<TFontCache> m_fontCache;
+    int m_usedTop = 0, m_usedBottom = -1; // UsedRect()'s rows; none when bottom < top
 };
 
 // A transparent bitmap drawn over an image, as the information line and the

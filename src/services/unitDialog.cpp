@@ -177,6 +177,7 @@ int ShowMessageDialogEx(const QString& Caption, const QString& Message, const QS
                         const QString& HelpReference, int HelpButton, bool SystemMenu, quint8 Icon,
                         const QRect& Owner) {
     if (Buttons.isEmpty()) return 0; // nothing could close the dialog
+    registerFonts();                 // the dialog's font is Tahoma
     TfrmDialog dialog({Caption, Message, Buttons, HelpReference, HelpButton, SystemMenu, Icon, Owner});
     dialog.exec();
     return dialog.Answer();

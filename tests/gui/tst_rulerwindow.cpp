@@ -12,6 +12,7 @@ class TestRulerWindow : public QObject {
     void sizeAndPlace_data();
     void sizeAndPlace();
     void windowKind();
+    void pictureShownAfterTheWindow();
     void imageAndLayers();
     void shutdownRunsOnce();
     void sessionCommitOnlyWritesTheSettings();
@@ -51,6 +52,36 @@ void TestRulerWindow::windowKind() {
     QVERIFY(!f.m.Menu20Percent->Enabled);
     QVERIFY(f.fake.hiddenFromTaskbar.contains(&ruler));
     QCOMPARE(ruler.windowTitle(), QString("Scalimo"));
+}
+
+namespace {
+// Records, for each Image32 shown, whether its window was already mapped
+// (the native window shown; the widget counts as visible before that).
+struct ShowOrder : QObject {
+    QList<bool> windowShownFirst;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* image = qobject_cast<Image32*>(o)) {
+                const QWindow* native = image->window()->windowHandle();
+                windowShownFirst << (native && native->isVisible());
+            }
+        return false;
+    }
+};
+} // namespace
+
+// The window is mapped before its picture widget is shown: showing the first
+// widget sets up accessibility (a session bus connection), which must not
+// hold the window back.
+void TestRulerWindow::pictureShownAfterTheWindow() {
+    ShowOrder order;
+    qApp->installEventFilter(&order);
+    RulerFixture f(false);
+    TfrmRuler& ruler = f.start();
+    qApp->removeEventFilter(&order);
+    QVERIFY(ruler.isVisible());
+    QVERIFY(ruler.RulerImage->isVisible());
+    QCOMPARE(order.windowShownFirst, QList<bool>{true});
 }
 
 void TestRulerWindow::imageAndLayers() {

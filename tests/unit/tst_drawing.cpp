@@ -1,6 +1,8 @@
 // Pixel-exact checks of the bitmap operations and the drawing helpers.
 #include "render/CommonFunctions.h"
+#include "render/LazyIcon.h"
 
+#include <QPainter>
 #include <QtTest>
 
 class TestDrawing : public QObject {
@@ -20,6 +22,11 @@ class TestDrawing : public QObject {
     void rotateClockwise();
     void textIsBlendedWithItsAlpha();
     void bitmapWithoutAlpha();
+    void newBitmapIsTransparentAndUnused();
+    void usedRowsFollowTheDrawing();
+    void clearingToZeroEmptiesOnlyUsedRows();
+    void layerBlendsOnlyItsUsedRows();
+    void lazyIconDrawsOnceWhenAsked();
 };
 
 void TestDrawing::gradientIcon() {
@@ -210,6 +217,153 @@ void TestDrawing::bitmapWithoutAlpha() {
     QCOMPARE(img.format(), QImage::Format_RGB888);
     QCOMPARE(img.pixel(0, 0), 0xFF123456u);
     QCOMPARE(img.pixel(1, 0), 0xFFABCDEFu);
+}
+
+void TestDrawing::newBitmapIsTransparentAndUnused() {
+    TBitmap32 b(300, 40);
+    QVERIFY(b.UsedRect().isEmpty());
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x)
+            QCOMPARE(b.Pixel(x, y), 0u);
+    // Sizing again, to the same size or another, leaves nothing behind.
+    b.SetPixel(5, 5, 0xFF123456);
+    b.SetSize(300, 40);
+    QVERIFY(b.UsedRect().isEmpty());
+    QCOMPARE(b.Pixel(5, 5), 0u);
+    b.SetPixel(5, 5, 0xFF123456);
+    b.SetSize(200, 50);
+    QVERIFY(b.UsedRect().isEmpty());
+    QCOMPARE(b.Pixel(5, 5), 0u);
+}
+
+void TestDrawing::usedRowsFollowTheDrawing() {
+    TBitmap32 b(100, 60);
+    b.SetPixel(3, 20, 0xFF000000);
+    QCOMPARE(b.UsedRect(), QRect(0, 20, 100, 1));
+    b.Line(10, 30, 10, 40, 0xFF000000); // vertical: rows 30-39
+    QCOMPARE(b.UsedRect(), QRect(0, 20, 100, 20));
+    b.Line(0, 10, 50, 10, 0xFF000000); // horizontal
+    QCOMPARE(b.UsedRect(), QRect(0, 10, 100, 30));
+    b.Line(20, 45, 30, 50, 0xFF000000); // slanted: rows 45-49
+    QCOMPARE(b.UsedRect(), QRect(0, 10, 100, 40));
+    b.Line(0, 70, 50, 70, 0xFF000000);  // below the bitmap: nothing
+    b.Line(5, 80, 5, 90, 0xFF000000);   // likewise
+    b.Line(5, -20, 5, -10, 0xFF000000); // above
+    QCOMPARE(b.UsedRect(), QRect(0, 10, 100, 40));
+    b.ScanLine(55)[0] = 0xFF000000; // handed out for writing
+    QCOMPARE(b.UsedRect(), QRect(0, 10, 100, 46));
+    b.Clear(0xFF808080); // every row holds the colour
+    QCOMPARE(b.UsedRect(), QRect(0, 0, 100, 60));
+
+    TBitmap32 text(200, 60);
+    text.SetFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+    text.RenderText(16, 35, QStringLiteral("Mouse: (12, 34)"), 0xFF000000);
+    const QRect used = text.UsedRect();
+    QVERIFY(!used.isEmpty());
+    QVERIFY(used.top() >= 35 && used.bottom() < 35 + text.TextHeight("M"));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (text.Pixel(x, y) != 0) QVERIFY(used.contains(x, y));
+
+    TBitmap32 turned(3, 2);
+    turned.Rotate90();
+    QCOMPARE(turned.UsedRect(), QRect(0, 0, 2, 3));
+    TBitmap32 copy;
+    copy.Assign(text);
+    QCOMPARE(copy.UsedRect(), used);
+    QImage picture(4, 5, QImage::Format_ARGB32);
+    picture.fill(0u);
+    copy.Assign(picture);
+    QCOMPARE(copy.UsedRect(), QRect(0, 0, 4, 5));
+}
+
+void TestDrawing::clearingToZeroEmptiesOnlyUsedRows() {
+    TBitmap32 b(50, 30);
+    b.Line(0, 4, 50, 4, 0xFF112233);
+    b.Line(0, 25, 50, 25, 0xFF445566);
+    b.Clear(0);
+    QVERIFY(b.UsedRect().isEmpty());
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x)
+            QCOMPARE(b.Pixel(x, y), 0u);
+    // A bitmap filled with a colour is emptied everywhere.
+    b.Clear(0xFF808080);
+    b.Clear(0);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x)
+            QCOMPARE(b.Pixel(x, y), 0u);
+    // An image that shares the pixels keeps them.
+    b.Line(0, 7, 50, 7, 0xFF112233);
+    const QImage shared = b.Image();
+    b.Clear(0);
+    QCOMPARE(b.Pixel(9, 7), 0u);
+    QCOMPARE(shared.pixel(9, 7), 0xFF112233u);
+}
+
+void TestDrawing::layerBlendsOnlyItsUsedRows() {
+    // Blending only the used rows gives the same picture as blending the
+    // whole layer: the other rows are transparent.
+    QImage under(80, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x)
+            under.setPixel(x, y, 0xFF000000u | uint(x * 3) << 16 | uint(y * 6) << 8 | 0x40u);
+    BitmapLayer layer;
+    layer.Bitmap.SetSize(60, 30);
+    layer.Location = QRectF(10, 5, 60, 30);
+    layer.MasterAlpha = 200;
+    layer.Bitmap.Line(0, 12, 60, 12, 0xFFFF0000);
+    layer.Bitmap.Line(0, 20, 60, 20, 0x80FFFFFF);
+    QImage blended = under;
+    BlendLayer(blended, layer);
+
+    QImage whole = under;
+    {
+        QPainter p(&whole);
+        p.setOpacity(200 / 255.0);
+        p.drawImage(QPoint(10, 5), layer.Bitmap.Image());
+    }
+    QCOMPARE(blended, whole);
+    QVERIFY(blended != under);
+
+    // Nothing drawn: nothing changes.
+    layer.Bitmap.Clear(0);
+    QImage untouched = under;
+    BlendLayer(untouched, layer);
+    QCOMPARE(untouched, under);
+}
+
+void TestDrawing::lazyIconDrawsOnceWhenAsked() {
+    QPixmap picture(16, 16);
+    picture.fill(QColor(10, 120, 200));
+    int drawn = 0;
+    const QIcon lazy = LazyIcon([&] {
+        ++drawn;
+        return picture;
+    });
+    const QIcon copy = lazy; // the menus hold copies
+    QCOMPARE(drawn, 0);
+    QVERIFY(!lazy.isNull());
+    QCOMPARE(drawn, 0);
+
+    const QIcon plain(picture);
+    QCOMPARE(copy.pixmap(16).toImage(), plain.pixmap(16).toImage());
+    QCOMPARE(drawn, 1);
+    QCOMPARE(lazy.pixmap(16, QIcon::Disabled).toImage(), plain.pixmap(16, QIcon::Disabled).toImage());
+    QCOMPARE(lazy.actualSize(QSize(32, 32)), plain.actualSize(QSize(32, 32)));
+    QCOMPARE(lazy.availableSizes(), plain.availableSizes());
+    QImage painted(20, 20, QImage::Format_ARGB32_Premultiplied), expected = painted;
+    painted.fill(0u);
+    expected.fill(0u);
+    {
+        QPainter p(&painted);
+        lazy.paint(&p, QRect(2, 2, 16, 16));
+    }
+    {
+        QPainter p(&expected);
+        plain.paint(&p, QRect(2, 2, 16, 16));
+    }
+    QCOMPARE(painted, expected);
+    QCOMPARE(drawn, 1);
 }
 
 QTEST_MAIN(TestDrawing)

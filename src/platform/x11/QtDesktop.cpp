@@ -259,6 +259,9 @@ void preparePlatformEnvironment() {
 }
 
 void registerFonts() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     const QStringList dirs = {"/usr/share/wine/fonts", "/usr/share/fonts/truetype/wine"};
     for (const QString& dir : dirs)
         for (const char* f : {"tahoma.ttf", "tahomabd.ttf"}) {

@@ -203,7 +203,7 @@ e2e_wait_dialog() {
 e2e_answer_dialog() {
   local attempt i
   for attempt in 1 2 3; do
-    xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
+    timeout 2 xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
     sleep 0.2
     xdotool key Return 2>/dev/null
     for i in $(seq 20); do

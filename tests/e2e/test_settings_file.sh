@@ -101,10 +101,12 @@ for _ in $(seq 20); do # the first paint may come after the mapping
 done
 check "the dialog's error icon is on the screen (dialog at $geo)" icon_seen "$E2E_DIR/message.png"
 check "the program waits for the answer" kill -0 "$E2E_APP_PID"
-for attempt in 1 2 3; do # answer OK; again if the key came before the focus
-  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+for attempt in 1 2 3 4 5; do # answer OK; again if the key came before the focus
+  timeout 2 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
   sleep 0.2
-  xdotool key --window "$dialog" Return 2>/dev/null
+  # Typed on the focused window: a key sent to a window that closes on its
+  # press would be left held down.
+  xdotool key Return 2>/dev/null
   e2e_wait_exit 2 && break
 done
 check "the program then ends after OK" bash -c "! kill -0 $E2E_APP_PID 2>/dev/null"

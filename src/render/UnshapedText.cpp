@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 #include <algorithm>
-#include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -21,35 +21,46 @@ class TableReader {
         if (at < 0 || at + 4 > m_data.size()) return fail(), 0;
         return qFromBigEndian<quint32>(m_data.constData() + at);
     }
-    QByteArray tag(qsizetype at) {
-        if (at < 0 || at + 4 > m_data.size()) return fail(), QByteArray();
-        return m_data.mid(at, 4);
-    }
 
   private:
     const QByteArray& m_data;
     bool m_ok = true;
 };
 
+constexpr quint32 Tag(const char (&t)[5]) {
+    return quint32(uchar(t[0])) << 24 | quint32(uchar(t[1])) << 16 | quint32(uchar(t[2])) << 8 | uchar(t[3]);
+}
+
 // Features that shaping leaves off for Latin text unless asked for: optional
 // typography, other writing modes and directions, the positional forms of
 // Arabic and the conjuncts of Indic scripts. Fractions ('frac', 'numr',
 // 'dnom') apply only around U+2044, which is never laid out unshaped.
-bool FeatureOffByDefault(const QByteArray& tag) {
-    static const QSet<QByteArray> off = {
-        "aalt", "afrc", "c2pc", "c2sc", "case", "cpsp", "cswh", "dnom", "expt", "falt", "frac", "fwid",
-        "halt", "hist", "hkna", "hngl", "hojo", "hwid", "jalt", "jp04", "jp78", "jp83", "jp90", "lnum",
-        "mgrk", "nalt", "nlck", "numr", "onum", "ordn", "ornm", "palt", "pcap", "pkna", "pnum", "pwid",
-        "qwid", "ruby", "salt", "sinf", "size", "smcp", "smpl", "subs", "sups", "swsh", "titl", "tnam",
-        "tnum", "trad", "twid", "unic", "valt", "vert", "vhal", "vkna", "vkrn", "vpal", "vrt2", "vrtr",
-        "zero", "rtla", "rtlm", "isol", "init", "medi", "fina", "med2", "fin2", "fin3", "nukt", "akhn",
-        "rphf", "rkrf", "pref", "blwf", "half", "abvf", "pstf", "cjct", "pres", "abvs", "blws", "psts",
-        "haln", "vatu", "ljmo", "vjmo", "tjmo"};
-    if (off.contains(tag)) return true;
-    // Stylistic sets and character variants.
-    if (tag.startsWith("ss") || tag.startsWith("cv"))
-        return tag.size() == 4 && std::isdigit(uchar(tag[2])) && std::isdigit(uchar(tag[3]));
-    return false;
+// Sorted, for the binary search.
+constexpr quint32 OffByDefault[] = {
+    Tag("aalt"), Tag("abvf"), Tag("abvs"), Tag("afrc"), Tag("akhn"), Tag("blwf"), Tag("blws"), Tag("c2pc"),
+    Tag("c2sc"), Tag("case"), Tag("cjct"), Tag("cpsp"), Tag("cswh"), Tag("dnom"), Tag("expt"), Tag("falt"),
+    Tag("fin2"), Tag("fin3"), Tag("fina"), Tag("frac"), Tag("fwid"), Tag("half"), Tag("haln"), Tag("halt"),
+    Tag("hist"), Tag("hkna"), Tag("hngl"), Tag("hojo"), Tag("hwid"), Tag("init"), Tag("isol"), Tag("jalt"),
+    Tag("jp04"), Tag("jp78"), Tag("jp83"), Tag("jp90"), Tag("ljmo"), Tag("lnum"), Tag("med2"), Tag("medi"),
+    Tag("mgrk"), Tag("nalt"), Tag("nlck"), Tag("nukt"), Tag("numr"), Tag("onum"), Tag("ordn"), Tag("ornm"),
+    Tag("palt"), Tag("pcap"), Tag("pkna"), Tag("pnum"), Tag("pref"), Tag("pres"), Tag("pstf"), Tag("psts"),
+    Tag("pwid"), Tag("qwid"), Tag("rkrf"), Tag("rphf"), Tag("rtla"), Tag("rtlm"), Tag("ruby"), Tag("salt"),
+    Tag("sinf"), Tag("size"), Tag("smcp"), Tag("smpl"), Tag("subs"), Tag("sups"), Tag("swsh"), Tag("titl"),
+    Tag("tjmo"), Tag("tnam"), Tag("tnum"), Tag("trad"), Tag("twid"), Tag("unic"), Tag("valt"), Tag("vatu"),
+    Tag("vert"), Tag("vhal"), Tag("vjmo"), Tag("vkna"), Tag("vkrn"), Tag("vpal"), Tag("vrt2"), Tag("vrtr"),
+    Tag("zero")};
+static_assert(std::is_sorted(std::begin(OffByDefault), std::end(OffByDefault)));
+
+bool IsDigit(quint32 c) {
+    return c >= '0' && c <= '9';
+}
+
+bool FeatureOffByDefault(quint32 tag) {
+    if (std::binary_search(std::begin(OffByDefault), std::end(OffByDefault), tag)) return true;
+    // Stylistic sets ssNN and character variants cvNN.
+    const quint32 prefix = tag >> 16;
+    return (prefix == (Tag("ss00") >> 16) || prefix == (Tag("cv00") >> 16)) && IsDigit((tag >> 8) & 0xFF) &&
+           IsDigit(tag & 0xFF);
 }
 
 // The glyphs of a coverage table.
@@ -100,8 +111,8 @@ void ShapingTriggers::readTable(const QByteArray& table, bool substitution, bool
     QList<quint16> features;
     const quint16 scripts = r.u16(scriptList);
     for (quint16 s = 0; s < scripts && r.ok(); ++s) {
-        const QByteArray tag = r.tag(scriptList + 2 + 6 * s);
-        if (tag != "latn" && tag != "DFLT" && tag != "dflt") continue;
+        const quint32 tag = r.u32(scriptList + 2 + 6 * s);
+        if (tag != Tag("latn") && tag != Tag("DFLT") && tag != Tag("dflt")) continue;
         const qsizetype script = scriptList + r.u16(scriptList + 6 + 6 * s);
         QList<qsizetype> langSystems;
         if (const quint16 def = r.u16(script)) langSystems << script + def;
@@ -121,8 +132,8 @@ void ShapingTriggers::readTable(const QByteArray& table, bool substitution, bool
     const quint16 featureCount = r.u16(featureList);
     for (quint16 index : std::as_const(features)) {
         if (index >= featureCount) return void(m_unpredictable = true);
-        const QByteArray tag = r.tag(featureList + 2 + 6 * index);
-        if (FeatureOffByDefault(tag) || (!substitution && tag == "kern" && !kerning)) continue;
+        const quint32 tag = r.u32(featureList + 2 + 6 * index);
+        if (FeatureOffByDefault(tag) || (!substitution && tag == Tag("kern") && !kerning)) continue;
         const qsizetype feature = featureList + r.u16(featureList + 6 + 6 * index);
         const quint16 count = r.u16(feature + 2);
         for (quint16 i = 0; i < count && r.ok(); ++i)

@@ -14,7 +14,7 @@ void paintRuler(benchmark::State& state, int length, bool cm, bool rotated) {
     p.Rotated = rotated;
     p.ScaleShow = true;
     p.PixelsPerUnit = cm ? 72 / 2.54 : 1.0;
-    const QImage logo = QImage(QStringLiteral(":/logo.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage logo = LogoPicture();
     if (logo.isNull()) state.SkipWithError("logo resource missing");
     TBitmap32 ruler(rotated ? 60 : length, rotated ? length : 60);
     BitmapLayer logoLayer;

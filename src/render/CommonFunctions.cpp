@@ -1,8 +1,10 @@
 #include "render/CommonFunctions.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
+
+// The channel arithmetic below truncates toward zero, as the conversion of a
+// double to int does; no call to the maths library per pixel.
 
 void GradientFill(TBitmap32& Bitmap, TColor32 EdgeColor, TColor32 CenterColor, bool Vertical) {
     const int W = Bitmap.Width(), H = Bitmap.Height();
@@ -10,7 +12,7 @@ void GradientFill(TBitmap32& Bitmap, TColor32 EdgeColor, TColor32 CenterColor, b
     const int half = n / 2;
     if (half < 1) return;
     auto channel = [half](int i, int edge, int center) {
-        return edge - int(std::trunc(double(i) * double(edge - center) / double(half)));
+        return edge - int(double(i) * double(edge - center) / double(half));
     };
     // The bands are drawn from the edges inward, the later band winning where
     // two meet; work that order out on one row (or column) of colours first.
@@ -34,8 +36,8 @@ void GradientFill(TBitmap32& Bitmap, TColor32 EdgeColor, TColor32 CenterColor, b
 TColor32 BlendToward(TColor32 Color, TColor32 Target, double Factor) {
     Factor = std::clamp(Factor, -1.0, 1.0);
     auto ch = [Factor](int c, int t) {
-        if (Factor < 0) return c + int(std::trunc(c * Factor));
-        if (Factor > 0) return c + int(std::trunc(Factor * (t - c)));
+        if (Factor < 0) return c + int(c * Factor);
+        if (Factor > 0) return c + int(Factor * (t - c));
         return c;
     };
     return Color32(ch(RedComponent(Color), RedComponent(Target)),
@@ -45,7 +47,7 @@ TColor32 BlendToward(TColor32 Color, TColor32 Target, double Factor) {
 
 TColor32 DarkenColor(TColor32 Color, int Percent) {
     const double f = Percent >= 100 ? 0.0 : Percent <= 0 ? 1.0 : (100 - Percent) / 100.0;
-    auto ch = [f](int c) { return int(std::trunc(c * f)); };
+    auto ch = [f](int c) { return int(c * f); };
     return Color32(ch(RedComponent(Color)), ch(GreenComponent(Color)), ch(BlueComponent(Color)));
 }
 

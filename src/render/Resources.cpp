@@ -14,7 +14,7 @@ void InitResources() {
 
 QImage LogoPicture() {
     InitResources();
-    QImageReader reader(QStringLiteral(":/logo.png"), "png");
+    QImageReader reader(QStringLiteral(":/logo.bmp"), "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read().convertToFormat(QImage::Format_ARGB32);
 }

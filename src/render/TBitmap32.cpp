@@ -1,5 +1,7 @@
 #include "render/TBitmap32.h"
 
+#include "render/UnshapedText.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -109,8 +111,10 @@ QFont BitmapFont(const QString& family, int pixelHeight, bool bold) {
 
 // Metrics and rendered shapes of one font. The numbers of the ruler repeat
 // from paint to paint, so each text is rendered once and its 1-bit shape kept.
+// Text that shaping would leave alone is drawn glyph by glyph (UnshapedText);
+// only other text goes through Qt's text layout, and with it HarfBuzz.
 struct TFontCache {
-    explicit TFontCache(const QFont& f) : font(f), metrics(f), height(metrics.height()) {}
+    explicit TFontCache(const QFont& f) : font(f), metrics(f), height(metrics.height()), unshaped(f) {}
     struct Run {
         int y, x0, x1; // set pixels x0..x1 of row y of the text cell
     };
@@ -122,16 +126,27 @@ struct TFontCache {
     QFont font;
     QFontMetrics metrics;
     int height;
+    UnshapedText unshaped;
     QHash<QString, Mask> masks;
 
     const Mask& mask(const QString& text) {
         auto it = masks.constFind(text);
         if (it != masks.cend()) return *it;
         if (masks.size() > 4096) masks.clear();
-        const QRect ink = metrics.boundingRect(text);
-        const int advance = metrics.horizontalAdvance(text);
-        const int left = std::max(0, -ink.left());
-        const int width = std::max(advance, ink.right() + 1) + left + 1;
+        const std::optional<UnshapedText::Layout> layout = unshaped.LayOut(text);
+        int advance, left, width;
+        if (layout) {
+            // Glyphs reach beyond their advances by far less than a cell
+            // height; the runs below are taken from what was drawn.
+            advance = layout->advance;
+            left = height;
+            width = advance + 2 * height;
+        } else {
+            const QRect ink = metrics.boundingRect(text);
+            advance = metrics.horizontalAdvance(text);
+            left = std::max(0, -ink.left());
+            width = std::max(advance, ink.right() + 1) + left + 1;
+        }
         QImage img(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
         img.fill(0u);
         {
@@ -139,7 +154,10 @@ struct TFontCache {
             p.setRenderHint(QPainter::TextAntialiasing, false);
             p.setFont(font);
             p.setPen(QColor(255, 255, 255));
-            p.drawText(QPoint(left, metrics.ascent()), text);
+            if (layout)
+                p.drawGlyphRun(QPointF(left, metrics.ascent()), layout->run);
+            else
+                p.drawText(QPoint(left, metrics.ascent()), text);
         }
         Mask m{{}, left, advance};
         for (int y = 0; y < img.height(); ++y) {

@@ -14,10 +14,16 @@
 #                          measurement starting (default 2)
 #   SCALIMO_BENCH_STARTS   timed starts of each program (default 7)
 #   SCALIMO_BENCH_KEEP     non-empty: keep the work folder (logs, settings)
-#   SCALIMO_BENCH_SCENARIOS  the CPU scenarios to run (default "a b c d e f")
+#   SCALIMO_BENCH_SCENARIOS  the CPU scenarios to run (default "a b c d e f y z")
 #
 # CPU: utime + stime of the program's process from /proc/PID/stat over the
-# measured wall time, as % of one core. Each scenario runs in a fresh copy of
+# measured wall time, as % of one core. Those are counted in clock ticks
+# (10 ms) by sampling, so a program that runs in short bursts reads a few
+# ticks more or less from run to run; the run time the scheduler keeps in
+# nanoseconds (/proc/PID/task/*/schedstat) is given beside it. Scenarios y and
+# z are the floor: the bare window with timers that do nothing at the ruler's
+# intervals (40 ms for the information line; 40 and 20 ms when the ruler also
+# sticks to the pointer). Each scenario runs in a fresh copy of
 # the program folder with its own settings file, so only the ruler starts.
 # The pointer mover is one xdotool process running a generated script; its
 # own CPU is not counted.
@@ -33,7 +39,7 @@ build=$(cd "${1:-${SCALIMO_BUILD_DIR:-$here/../build}}" 2>/dev/null && pwd) || {
 seconds=${SCALIMO_BENCH_SECONDS:-30}
 settle=${SCALIMO_BENCH_SETTLE:-2}
 starts=${SCALIMO_BENCH_STARTS:-7}
-scenarios=${SCALIMO_BENCH_SCENARIOS:-a b c d e f}
+scenarios=${SCALIMO_BENCH_SCENARIOS:-a b c d e f y z}
 
 app_bin=$build/scalimo
 bare_bin=$build/bench/scalimo_bare_window
@@ -71,6 +77,10 @@ cpu_ticks() {
   s=${s##*) }
   set -- $s
   echo $(( ${12} + ${13} ))
+}
+# Run time of all the process's threads, in ns, as the scheduler counts it.
+run_ns() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d\n", t }'
 }
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -157,14 +167,19 @@ awk -v n="$moves" 'BEGIN { print "mousemove 967 553"; print "mousedown 1"; for (
   printf "mousemove %d %d\nsleep 0.02\n", 967 + 600 * sin(t), 353 + 200 * cos(t) } }' >"$work/drag.xdo"
 
 # --- CPU scenarios ------------------------------------------------------------
-declare -A cpu_pct cpu_sec wall_sec followed
-cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged) tool(0/1)
-  local key=$1 move=$3 dir mover="" win pos_a pos_b script=$work/mover.xdo
+declare -A cpu_pct cpu_sec wall_sec followed run_pct
+cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged) tool(0/1) [bare timers]
+  local key=$1 move=$3 dir mover="" win pos_a pos_b script=$work/mover.xdo title=$APP_TITLE
   dir=$(stick=$2 tool=${4:-0} make_folder "cpu-$key")
   xdotool mousemove 960 540
-  start_kept "$APP_TITLE" "$dir/app.log" "$dir/scalimo" || return 1
+  if [ -n "${5:-}" ]; then
+    title=$BARE_TITLE
+    SCALIMO_BARE_TIMERS=$5 start_kept "$title" "$dir/app.log" "$bare_bin" || return 1
+  else
+    start_kept "$title" "$dir/app.log" "$dir/scalimo" || return 1
+  fi
   sleep "$settle"
-  win=$(xdotool search --onlyvisible --name "^$APP_TITLE\$" 2>/dev/null | head -1)
+  win=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
   if [ "$move" = 2 ]; then
     win=$(xdotool search --onlyvisible --name "^Scalimo Magnifier 2\$" 2>/dev/null | head -1)
     script=$work/drag.xdo
@@ -176,10 +191,10 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
     sleep 0.2
   fi
   pos_a=$(window_pos "$win")
-  local t_a c_a t_b c_b
-  t_a=$(now_ns); c_a=$(cpu_ticks "$RUN_PID")
+  local t_a c_a t_b c_b r_a r_b
+  t_a=$(now_ns); c_a=$(cpu_ticks "$RUN_PID"); r_a=$(run_ns "$RUN_PID")
   sleep "$seconds"
-  t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID")
+  t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID"); r_b=$(run_ns "$RUN_PID")
   pos_b=$(window_pos "$win")
   [ -n "$mover" ] && { kill "$mover" 2>/dev/null; wait "$mover" 2>/dev/null; }
   [ "$move" = 2 ] && xdotool mouseup 1
@@ -189,12 +204,13 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
   cpu_sec[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" 'BEGIN { printf "%.2f", t / k }')
   cpu_pct[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" -v a="$t_a" -v b="$t_b" \
     'BEGIN { printf "%.2f", 100 * t / k / ((b - a) / 1e9) }')
+  run_pct[$key]=$(awk -v r="$((r_b - r_a))" -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.2f", 100 * r / (b - a) }')
   if [ "$move" != 0 ]; then
     [ "$pos_a" != "$pos_b" ] && followed[$key]="moved ($pos_a -> $pos_b)" || followed[$key]="stayed at $pos_a"
   else
     followed[$key]="-"
   fi
-  echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s); moved window: ${followed[$key]}"
+  echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s; scheduler: ${run_pct[$key]} %); moved window: ${followed[$key]}"
 }
 
 echo "## CPU"
@@ -205,6 +221,8 @@ run_scenario c 1 0
 run_scenario d 1 1
 run_scenario e 0 0 1
 run_scenario f 0 2 1
+run_scenario z 0 0 0 40
+run_scenario y 0 0 0 "40 20"
 echo
 
 # --- start-up time --------------------------------------------------------------
@@ -254,14 +272,16 @@ echo "- load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "## Results"
 echo
-echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | CPU s / wall s | window while the pointer moved |"
-echo "|---|---|---|---|"
-echo "| a. default start, pointer still | ${cpu_pct[a]:--} | ${cpu_sec[a]:--} / ${wall_sec[a]:--} | ${followed[a]:--} |"
-echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${cpu_sec[b]:--} / ${wall_sec[b]:--} | ${followed[b]:--} |"
-echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${followed[c]:--} |"
-echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${followed[d]:--} |"
-echo "| e. precise tool shown, pointer still | ${cpu_pct[e]:--} | ${cpu_sec[e]:--} / ${wall_sec[e]:--} | ${followed[e]:--} |"
-echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${followed[f]:--} |"
+echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | CPU s / wall s | scheduler's run time, % | window while the pointer moved |"
+echo "|---|---|---|---|---|"
+echo "| a. default start, pointer still | ${cpu_pct[a]:--} | ${cpu_sec[a]:--} / ${wall_sec[a]:--} | ${run_pct[a]:--} | ${followed[a]:--} |"
+echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${cpu_sec[b]:--} / ${wall_sec[b]:--} | ${run_pct[b]:--} | ${followed[b]:--} |"
+echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${run_pct[c]:--} | ${followed[c]:--} |"
+echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${run_pct[d]:--} | ${followed[d]:--} |"
+echo "| e. precise tool shown, pointer still | ${cpu_pct[e]:--} | ${cpu_sec[e]:--} / ${wall_sec[e]:--} | ${run_pct[e]:--} | ${followed[e]:--} |"
+echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${run_pct[f]:--} | ${followed[f]:--} |"
+echo "| z. floor: bare window, a 40 ms timer that does nothing | ${cpu_pct[z]:--} | ${cpu_sec[z]:--} / ${wall_sec[z]:--} | ${run_pct[z]:--} | - |"
+echo "| y. floor: bare window, 40 and 20 ms timers that do nothing | ${cpu_pct[y]:--} | ${cpu_sec[y]:--} / ${wall_sec[y]:--} | ${run_pct[y]:--} | - |"
 [ -n "${cpu_pct[a]:-}" ] && [ -n "${cpu_pct[e]:-}" ] &&
   echo && echo "Precise tool shown and still costs $(awk -v a="${cpu_pct[a]}" -v e="${cpu_pct[e]}" 'BEGIN { printf "%.2f", e - a }') % of one core above scenario a."
 echo

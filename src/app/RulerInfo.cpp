@@ -19,8 +19,16 @@ void TfrmRuler::HintTimerTimer() {
     in.resolutionTextId = res ? res->item->TextId : -1;
     in.customDpi = m_state.Custom.CustomResolution;
     in.unitLabel = m_state.UnitLabel;
-    if (in.showMouse || in.showRGB) in.pointer = desktop().cursorPos();
-    if (in.showRGB && in.pointer) in.pixel = desktop().pixelColor(*in.pointer);
+    if (in.showRGB) {
+        // Pointer and colour together: one exchange with the X server while
+        // the pointer keeps still.
+        const Desktop::PointerPixel read = desktop().pointerAndPixel(m_lastInfoPointer);
+        in.pointer = read.pointer;
+        in.pixel = read.color;
+    } else if (in.showMouse) {
+        in.pointer = desktop().cursorPos();
+    }
+    m_lastInfoPointer = in.pointer;
     in.sticking = m.menuStickToMouse->Checked();
     in.rulerTop = y();
     in.rulerHeight = height();

@@ -223,4 +223,6 @@ class TfrmRuler : public QWidget, public RulerHost {
     QTimer m_pendingClick;
     bool m_logoClickPending = false;
     bool m_inDoubleClick = false;
+    // Where the information line last saw the pointer.
+    std::optional<QPoint> m_lastInfoPointer;
 };

@@ -28,6 +28,23 @@ class Desktop {
     // Colour of one screen pixel as 0xFFRRGGBB.
     virtual std::optional<quint32> pixelColor(QPoint p) const = 0;
 
+    // The pointer and the colour of the pixel under it, for readers that
+    // ask many times a second. `lastPointer` is where the caller last saw
+    // the pointer: a desktop may read that pixel in the same exchange as the
+    // pointer and only read again when the pointer has moved. The colour is
+    // empty when the pointer is unknown or the read failed.
+    struct PointerPixel {
+        std::optional<QPoint> pointer;
+        std::optional<quint32> color;
+    };
+    virtual PointerPixel pointerAndPixel(std::optional<QPoint> lastPointer) const {
+        Q_UNUSED(lastPointer);
+        PointerPixel r;
+        r.pointer = cursorPos();
+        if (r.pointer) r.color = pixelColor(*r.pointer);
+        return r;
+    }
+
     // Copy of a screen rectangle. Pixels that lie outside the screen are
     // black; a null image when none lies on it or the copy failed.
     virtual QImage grabScreen(const QRect& r) const = 0;

@@ -57,7 +57,17 @@ ruler_centre() { # prints x y of the ruler's middle
   echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 }
 
+# The visible windows by name, for the progress lines and a failure.
+visible_windows() {
+  local w names=""
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    names+="$(xdotool getwindowname "$w" 2>/dev/null)|"
+  done
+  echo "${names%|}"
+}
+
 start=$(date +%s)
+next_report=60
 base_at=$((DURATION < 180 ? DURATION / 2 : 60))
 base=""
 actions=0
@@ -84,6 +94,10 @@ while [ $(( $(date +%s) - start )) -lt "$DURATION" ]; do
        fi ;;
   esac
   actions=$((actions + 1))
+  if [ $(( $(date +%s) - start )) -ge "$next_report" ]; then
+    echo "soak: ${next_report}s, $actions actions, VmRSS $(rss) kB, windows: $(visible_windows)"
+    next_report=$((next_report + 60))
+  fi
   sleep 0.05
 done
 end_rss=$(rss)
@@ -99,6 +113,7 @@ for _ in 1 2 3; do
   xprop -id "$RULER" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q '= 2155905152' && { answered=1; break; }
 done
 check "a shortcut still acts after the soak" test -n "$answered"
+[ -z "$answered" ] && echo "soak: visible windows: $(visible_windows)" >&2
 kill -TERM "$PID" 2>/dev/null
 check "SIGTERM ends the program" e2e_wait_exit 20
 check "the settings file is complete" test "$(grep -c '^\[' "$INI")" -ge 6

@@ -43,6 +43,38 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
+// A connection of our own for the reads that timers make many times a second
+// (the pointer, a few pixels). A reply on Qt's connection is read by Qt's
+// event thread and handed to the waiting thread through locks and wake-ups;
+// on this one the main thread reads it from the socket itself. It is opened
+// on first use to the server Qt talks to; when that fails, or the server is
+// not the same, Qt's connection does the reads.
+xcb_connection_t* queryConnection() {
+    static xcb_connection_t* const own = []() -> xcb_connection_t* {
+        xcb_connection_t* qt = xcbConnection();
+        if (!qt) return nullptr;
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return nullptr;
+        }
+        const xcb_screen_t* a = xcb_setup_roots_iterator(xcb_get_setup(qt)).data;
+        const xcb_screen_t* b = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_setup_t* sa = xcb_get_setup(qt);
+        const xcb_setup_t* sb = xcb_get_setup(c);
+        const bool same = a && b && a->root == b->root && sa->release_number == sb->release_number &&
+                          QByteArray(xcb_setup_vendor(sa), xcb_setup_vendor_length(sa)) ==
+                              QByteArray(xcb_setup_vendor(sb), xcb_setup_vendor_length(sb));
+        if (!same) {
+            xcb_disconnect(c);
+            return nullptr;
+        }
+        return c;
+    }();
+    if (own && !xcb_connection_has_error(own)) return own;
+    return xcbConnection();
+}
+
 } // namespace
 
 Desktop& systemDesktop() {
@@ -58,11 +90,13 @@ QVector<QRect> QtDesktop::monitors() const {
 }
 
 std::optional<QPoint> QtDesktop::cursorPos() const {
-    if (xcb_connection_t* c = xcbConnection()) {
+    if (xcb_connection_t* c = queryConnection()) {
         // One QueryPointer on the root window: root co-ordinates are
         // virtual-screen pixels.
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+        xcb_generic_error_t* error = nullptr;
+        xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), &error);
+        free(error);
         if (!r) return std::nullopt;
         const QPoint p(r->root_x, r->root_y);
         const bool onThisScreen = r->same_screen;
@@ -80,46 +114,66 @@ std::optional<quint32> QtDesktop::pixelColor(QPoint p) const {
     return img.pixel(0, 0) | 0xFF000000u;
 }
 
-QImage QtDesktop::grabScreen(const QRect& r) const {
-    if (r.isEmpty()) return {};
-    if (xcb_connection_t* c = xcbConnection()) {
-        // One GetImage of the root window for just the part of the rectangle
-        // that lies on it (the server refuses a rectangle that sticks out).
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const QRect root(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-        const QRect part = r & root;
-        if (part.isEmpty()) return {};
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            c,
-            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(part.x()), int16_t(part.y()),
-                          uint16_t(part.width()), uint16_t(part.height()), ~0u),
-            nullptr);
-        if (!reply) return {};
-        QImage result;
-        const int length = xcb_get_image_data_length(reply);
-        // 24- and 32-bit visuals come as 32-bit pixels, blue in the lowest
-        // byte when the server sends least significant byte first.
-        const bool lsbFirst = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-        if (lsbFirst && (reply->depth == 24 || reply->depth == 32) &&
-            length >= part.width() * part.height() * 4) {
-            const QImage view(xcb_get_image_data(reply), part.width(), part.height(), part.width() * 4,
-                              QImage::Format_RGB32);
-            if (part == r) {
-                result = view.convertToFormat(QImage::Format_ARGB32);
-            } else {
-                result = QImage(r.size(), QImage::Format_ARGB32);
-                result.fill(0xFF000000u);
-                const QPoint at = part.topLeft() - r.topLeft();
-                for (int y = 0; y < part.height(); ++y) {
-                    const auto* in = reinterpret_cast<const quint32*>(view.constScanLine(y));
-                    auto* out = reinterpret_cast<quint32*>(result.scanLine(at.y() + y)) + at.x();
-                    for (int x = 0; x < part.width(); ++x)
-                        out[x] = in[x] | 0xFF000000u;
-                }
+namespace {
+
+// The image of a GetImage reply for `part`, the piece of `r` on the root
+// window; a null image for a failed request or a pixel format we do not read.
+QImage imageFromReply(xcb_connection_t* c, xcb_get_image_cookie_t cookie, const QRect& part, const QRect& r) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, &error);
+    free(error); // on our own connection nobody else would ever read it
+    if (!reply) return {};
+    QImage result;
+    const int length = xcb_get_image_data_length(reply);
+    // 24- and 32-bit visuals come as 32-bit pixels, blue in the lowest
+    // byte when the server sends least significant byte first.
+    const bool lsbFirst = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    if (lsbFirst && (reply->depth == 24 || reply->depth == 32) &&
+        length >= part.width() * part.height() * 4) {
+        const QImage view(xcb_get_image_data(reply), part.width(), part.height(), part.width() * 4,
+                          QImage::Format_RGB32);
+        if (part == r) {
+            result = view.convertToFormat(QImage::Format_ARGB32);
+        } else {
+            result = QImage(r.size(), QImage::Format_ARGB32);
+            result.fill(0xFF000000u);
+            const QPoint at = part.topLeft() - r.topLeft();
+            for (int y = 0; y < part.height(); ++y) {
+                const auto* in = reinterpret_cast<const quint32*>(view.constScanLine(y));
+                auto* out = reinterpret_cast<quint32*>(result.scanLine(at.y() + y)) + at.x();
+                for (int x = 0; x < part.width(); ++x)
+                    out[x] = in[x] | 0xFF000000u;
             }
         }
-        free(reply);
-        return result;
+    }
+    free(reply);
+    return result;
+}
+
+const xcb_screen_t* rootScreen(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+}
+
+QRect rootRect(const xcb_screen_t* screen) {
+    return QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+}
+
+xcb_get_image_cookie_t requestImage(xcb_connection_t* c, const xcb_screen_t* screen, const QRect& part) {
+    return xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(part.x()), int16_t(part.y()),
+                         uint16_t(part.width()), uint16_t(part.height()), ~0u);
+}
+
+} // namespace
+
+QImage QtDesktop::grabScreen(const QRect& r) const {
+    if (r.isEmpty()) return {};
+    if (xcb_connection_t* c = queryConnection()) {
+        // One GetImage of the root window for just the part of the rectangle
+        // that lies on it (the server refuses a rectangle that sticks out).
+        const xcb_screen_t* screen = rootScreen(c);
+        const QRect part = r & rootRect(screen);
+        if (part.isEmpty()) return {};
+        return imageFromReply(c, requestImage(c, screen, part), part, r);
     }
     QScreen* s = screenAt(r.topLeft());
     if (!s) return {};
@@ -127,6 +181,37 @@ QImage QtDesktop::grabScreen(const QRect& r) const {
     QPixmap pm = s->grabWindow(0, r.x() - o.x(), r.y() - o.y(), r.width(), r.height());
     if (pm.isNull()) return {};
     return pm.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPointer) const {
+    xcb_connection_t* c = queryConnection();
+    if (!c) return Desktop::pointerAndPixel(lastPointer);
+    const xcb_screen_t* screen = rootScreen(c);
+    // The pixel where the pointer was is asked for in the same write as the
+    // pointer, so a pointer that has not moved costs one exchange with the
+    // server. The server answers in order: the pixel, then the pointer.
+    const QRect last = lastPointer ? QRect(*lastPointer, QSize(1, 1)) : QRect();
+    const bool askEarly = !last.isNull() && rootRect(screen).contains(last);
+    const xcb_get_image_cookie_t early = askEarly ? requestImage(c, screen, last) : xcb_get_image_cookie_t{};
+    const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(c, screen->root);
+    const QImage earlyPixel = askEarly ? imageFromReply(c, early, last, last) : QImage();
+
+    PointerPixel result;
+    xcb_generic_error_t* error = nullptr;
+    xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, pointer, &error);
+    free(error);
+    if (!r) return result;
+    const bool onThisScreen = r->same_screen;
+    const QPoint p(r->root_x, r->root_y);
+    free(r);
+    if (!onThisScreen) return result;
+    result.pointer = p;
+    if (askEarly && p == *lastPointer) {
+        if (!earlyPixel.isNull()) result.color = earlyPixel.pixel(0, 0) | 0xFF000000u;
+    } else {
+        result.color = pixelColor(p);
+    }
+    return result;
 }
 
 bool QtDesktop::raiseTopmost(QWidget* w) {

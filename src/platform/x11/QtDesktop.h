@@ -8,6 +8,7 @@ class QtDesktop : public Desktop {
     QVector<QRect> monitors() const override;
     std::optional<QPoint> cursorPos() const override;
     std::optional<quint32> pixelColor(QPoint p) const override;
+    PointerPixel pointerAndPixel(std::optional<QPoint> lastPointer) const override;
     QImage grabScreen(const QRect& r) const override;
     bool raiseTopmost(QWidget* w) override;
     bool setWindowShape(QWidget* w, const QRegion& region) override;

@@ -7,6 +7,7 @@
 #include "model/Product.h"
 #include "monitors/MultiMonSetupUnit.h"
 #include "platform/Desktop.h"
+#include "services/Help.h"
 #include "services/unitDialog.h"
 
 #include <QFileInfo>
@@ -38,9 +39,8 @@ void TfrmRuler::menuCustomizeClick(MenuItem*) {
 }
 
 void TfrmRuler::menuManualConfigClick(MenuItem*) {
-    const QFileInfo exe(m_exePath);
-    const QString help = exe.absolutePath() + QLatin1Char('/') + exe.completeBaseName() +
-                         QStringLiteral(".chm::2B_Behavior.htm#Multiple");
+    // The help folder found beside the program or in the installed data.
+    const QString help = HelpFileName(m_exePath) + QStringLiteral("::2B_Behavior.htm#Multiple");
     const int answer = ShowMessageDialogEx(
         QString::fromLatin1(ProductName), LangText(208) + QStringLiteral("\r\r") + LangText(209),
         {LangText(100), LangText(101), LangText(84)}, help, 3, true, DialogIconInformation, RulerRect());

@@ -531,8 +531,6 @@ void TfrmCustomize::reject() {
 }
 
 void TfrmCustomize::btnHelpClick() {
-    QUrl url =
-        QUrl::fromLocalFile(QFileInfo(m_exePath).absolutePath() + QStringLiteral("/help/2F_General.htm"));
-    url.setFragment(QStringLiteral("Custom"));
-    desktop().openUrl(url);
+    // From the help folder the program found; a missing page is reported.
+    m_host.OpenHelp(QStringLiteral("2F_General.htm#Custom"));
 }

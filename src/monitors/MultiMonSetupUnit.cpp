@@ -299,8 +299,6 @@ void TfrmMultiMonSetup::reject() {
 }
 
 void TfrmMultiMonSetup::btnHelpClick() {
-    QUrl url =
-        QUrl::fromLocalFile(QFileInfo(m_exePath).absolutePath() + QStringLiteral("/help/2B_Behavior.htm"));
-    url.setFragment(QStringLiteral("Multiple"));
-    desktop().openUrl(url);
+    // From the help folder the program found; a missing page is reported.
+    m_host.OpenHelp(QStringLiteral("2B_Behavior.htm#Multiple"));
 }

@@ -29,7 +29,10 @@ std::optional<QString> HelpPageProblem(const QUrl& page) {
 }
 
 bool OpenHelpTopic(const QString& helpFile, const QString& topic, const QRect& owner) {
-    const QUrl page = HelpTopicUrl(helpFile, topic);
+    return OpenHelpPage(HelpTopicUrl(helpFile, topic), owner);
+}
+
+bool OpenHelpPage(const QUrl& page, const QRect& owner) {
     std::optional<QString> problem = HelpPageProblem(page);
     if (!problem && !desktop().openUrl(page))
         problem =

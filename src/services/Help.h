@@ -22,3 +22,6 @@ std::optional<QString> HelpPageProblem(const QUrl& page);
 // box over owner with the reason; the program goes on. Returns true when the
 // page was handed to the browser.
 bool OpenHelpTopic(const QString& helpFile, const QString& topic, const QRect& owner);
+
+// The same for a page named by its address.
+bool OpenHelpPage(const QUrl& page, const QRect& owner);

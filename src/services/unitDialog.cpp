@@ -1,5 +1,7 @@
 #include "services/unitDialog.h"
 
+#include "services/Help.h"
+
 #include "platform/Desktop.h"
 #include "render/TBitmap32.h"
 
@@ -79,8 +81,8 @@ void TbtnAnswer::btnAnswerKeyPress(QKeyEvent* e) {
 }
 
 void TbtnAnswer::btnHelpClick() {
-    // The shell's answer is not examined: a missing help page shows nothing.
-    desktop().openUrl(HelpReferenceUrl(m_dialog->HelpReference()));
+    // A missing page gives its own error box over this one, which stays open.
+    OpenHelpPage(HelpReferenceUrl(m_dialog->HelpReference()), m_dialog->geometry());
 }
 
 TfrmDialog::TfrmDialog(const MessageDialogParams& p) : QDialog(nullptr), m_systemMenu(p.SystemMenu) {

@@ -45,6 +45,13 @@ void typeInto(QLineEdit* e, const QString& text, QWidget* next) {
     QTRY_VERIFY(!e->hasFocus());
 }
 
+// An empty help page in the fixture's help folder.
+void writeHelpPage(RulerFixture& f, const QString& name) {
+    QDir(f.dir.path()).mkpath("help");
+    QFile page(f.dir.filePath("help/" + name));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+}
+
 TfrmCustomize& openCustomize(RulerFixture& f) {
     QTest::keyClick(f.ruler.get(), Qt::Key_C, Qt::ControlModifier);
     TfrmCustomize& d = *f.ruler->frmCustomize;
@@ -267,6 +274,7 @@ void TestDialogs::cancelLeavesEveryStoredValue() {
     QCOMPARE(d.sbBlue->value(), BlueComponent(storedColors.Shadow)); // the shadow is still the one edited
 
     // The help button opens the topic and leaves the dialog open.
+    writeHelpPage(f, "2F_General.htm");
     d.btnHelp->click();
     QCOMPARE(f.fake.openedUrls.size(), 1);
     QCOMPARE(f.fake.openedUrls.first().fileName(), QString("2F_General.htm"));
@@ -287,6 +295,7 @@ void TestDialogs::warningBeforeTheMonitorsDialog() {
     QFETCH(bool, opens);
     RulerFixture f(false);
     f.start();
+    writeHelpPage(f, "2B_Behavior.htm");
     QString title, message;
     int helpUrls = -1;
     whenShown([&](TfrmDialog* dlg) {

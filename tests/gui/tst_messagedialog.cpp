@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -30,12 +31,6 @@ void WhenShown(std::function<void(TfrmDialog*)> step, TfrmDialog* above = nullpt
     });
 }
 
-QUrl HelpPage(const QString& page, const QString& anchor) {
-    QUrl u = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/help/" + page);
-    u.setFragment(anchor);
-    return u;
-}
-
 enum class Press { Click, Enter, TabSpace, ShiftTabSpace };
 
 } // namespace
@@ -56,6 +51,7 @@ class TestMessageDialog : public QObject {
     void escapeAndCloseBox_data();
     void escapeAndCloseBox();
     void helpButtonOpensTopicAndStays();
+    void missingHelpPageGivesAnErrorAndTheDialogStays();
     void secondDialogLeavesFirstIntact();
     void refTopKeepsDialogOnTop();
 
@@ -192,8 +188,12 @@ void TestMessageDialog::escapeAndCloseBox() {
 }
 
 void TestMessageDialog::helpButtonOpensTopicAndStays() {
-    const QString reference =
-        QCoreApplication::applicationDirPath() + "/scalimo.chm::2B_Behavior.htm#Multiple";
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("help");
+    QFile page(dir.filePath("help/2B_Behavior.htm"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+    const QString reference = dir.filePath("scalimo.chm::2B_Behavior.htm#Multiple");
     bool stayed = false;
     QList<QUrl> openedWhileShown;
     WhenShown([&](TfrmDialog* dlg) {
@@ -206,9 +206,36 @@ void TestMessageDialog::helpButtonOpensTopicAndStays() {
     const int result = ShowMessageDialogEx(ProductName, "Read the help first.", {"OK", "Cancel", "Help"},
                                            reference, 3, true, DialogIconInformation);
     QVERIFY(stayed);
-    const QUrl topic = HelpPage("2B_Behavior.htm", "Multiple");
+    QUrl topic = QUrl::fromLocalFile(dir.filePath("help/2B_Behavior.htm"));
+    topic.setFragment("Multiple");
     QCOMPARE(openedWhileShown, (QList<QUrl>{topic, topic}));
     QCOMPARE(result, 1);
+}
+
+void TestMessageDialog::missingHelpPageGivesAnErrorAndTheDialogStays() {
+    QTemporaryDir dir; // no help folder in it
+    const QString reference = dir.filePath("scalimo.chm::2B_Behavior.htm#Multiple");
+    QString error;
+    bool stayedUnder = false;
+    WhenShown([&](TfrmDialog* dlg) {
+        WhenShown(
+            [&](TfrmDialog* errorBox) {
+                error = errorBox->MessageLabel()->text();
+                stayedUnder = dlg->isVisible();
+                errorBox->Buttons()[0]->click();
+            },
+            dlg);
+        dlg->Buttons()[2]->click(); // Help: the error box runs its own loop
+        QVERIFY(dlg->isVisible());
+        dlg->Buttons()[1]->click();
+    });
+    const int result = ShowMessageDialogEx(ProductName, "Read the help first.", {"OK", "Cancel", "Help"},
+                                           reference, 3, true, DialogIconInformation);
+    QVERIFY2(error.contains(dir.filePath("help/2B_Behavior.htm")) && error.contains("does not exist"),
+             qPrintable(error));
+    QVERIFY(stayedUnder);
+    QVERIFY(m_desktop.openedUrls.isEmpty());
+    QCOMPARE(result, 2);
 }
 
 void TestMessageDialog::secondDialogLeavesFirstIntact() {

@@ -16,11 +16,17 @@ DURATION=${1:-600}
 SEED=${2:-1}
 RANDOM=$SEED
 
-# The sanitizer build, beside the normal one.
-cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCALIMO_BUILD_TESTS=OFF \
-  -DSCALIMO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
-  >/dev/null || exit 1
-cmake --build build-soak --target scalimo >/dev/null || { echo "soak build failed" >&2; exit 1; }
+# The sanitizer build, beside the normal one; SCALIMO_SOAK_BINARY runs another
+# build instead (for example build/scalimo, to see its memory without the
+# sanitizers' own).
+BINARY=${SCALIMO_SOAK_BINARY:-}
+[ -n "$BINARY" ] || {
+  cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCALIMO_BUILD_TESTS=OFF \
+    -DSCALIMO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+    >/dev/null || exit 1
+  cmake --build build-soak --target scalimo >/dev/null || { echo "soak build failed" >&2; exit 1; }
+  BINARY=$PWD/build-soak/scalimo
+}
 
 source tests/e2e/lib.sh
 e2e_start_x 3840x1080
@@ -30,7 +36,7 @@ if command -v trayer >/dev/null; then
   trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
   E2E_PIDS+=($!)
 fi
-e2e_install "$PWD/build-soak/scalimo"
+e2e_install "$BINARY"
 INI=$E2E_DIR/app/scalimo.ini
 printf '[Internal]\nFirstRun=0\n[General]\nStartupCheck=0\n' >"$INI"
 

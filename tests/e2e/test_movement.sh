@@ -94,7 +94,7 @@ EOF
 
 # The information line follows the pointer: its area of the ruler changes
 # with every place the pointer goes to, even when only the colour under the
-# pointer does (the last row). Each row's line must differ from all before.
+# pointer does (the last two rows; in the last the pointer does not move). Each row's line must differ from all before.
 read -r x0 y0 < <(origin)
 info_line() { # the line's pixels in the screenshot $1, raw, into $2
   convert "$1" -crop 400x16+$((x0 + 16))+$((y0 + 35)) +repage rgb:"$2"
@@ -119,6 +119,7 @@ done <<EOF
 100 100 #123456 pointer over the desktop
 $((x0 + 700)) $((y0 + 15)) #123456 pointer over the ruler
 100 100 #654321 another desktop colour under the same point
+100 100 #00ff80 a new colour under the pointer that keeps still
 EOF
 
 # Engraved text: in each row of the line, pixels clearly darker (the text)

@@ -22,7 +22,8 @@ void TfrmRuler::AnyMonitorClick() {
     const bool toolLocked = m_menu.menuPreciseLock->Checked();
     if (toolShown) m_menu.menuPreciseShow->Click();
     if (toolLocked) m_menu.menuPreciseLock->Click();
-    hide();
+    // The ruler stays mapped while it changes: unmapped and mapped again in
+    // quick succession, the window manager can withdraw it for good.
     SetSize();
     SetColor();
     SetCenter();
@@ -43,7 +44,8 @@ void TfrmRuler::NextMonitor() {
 void TfrmRuler::menuResetClick(MenuItem*) {
     m_state.Monitors.ManualCfg = false;
     m_state.Monitors.DetectMonitors(desktop().monitors());
-    ShowMonitorMenuItems();
+    // The items only: the ruler and the tool move once, to monitor 1.
+    m_model.ShowMonitorMenuItems();
     SelectMonitor(1);
 }
 

@@ -20,7 +20,7 @@ void TfrmRuler::SetSize() {
 void TfrmRuler::AnySizeClick(MenuItem* sender) {
     m_menu.menuAxisLocked->SetChecked(sender == m_menu.menuFullSize);
     sender->SetChecked(true);
-    hide();
+    // Resized in place, mapped (see AnyMonitorClick).
     SetSize();
     PaintRuler();
     SetWinOrders();
@@ -33,8 +33,7 @@ void TfrmRuler::menuRotateClick(MenuItem*) {
     const bool rotated = m.menuRotate->Checked();
     m.menuUp->Enabled = m.menuDown->Enabled = !rotated;
     m.menuRight->Enabled = m.menuLeft->Enabled = rotated;
-    hide();
-    SetSize();
+    SetSize(); // turned in place, mapped (see AnyMonitorClick)
     SetColor();
     SetCenter();
     PaintRuler();

@@ -7,9 +7,8 @@
 #   tests/soak/soak.sh [SECONDS] [SEED]      (default 600 s, seed 1)
 #
 # It passes when the sanitizers report nothing, the resident memory at the
-# end is within 10 % of the memory after the first minute (or the first half
-# of a shorter run), the program still answers a shortcut, and the settings
-# file written at exit is complete.
+# end is within 10 % of the memory at half time, the program still answers a
+# shortcut, and the settings file written at exit is complete.
 set -u
 cd "$(dirname "$0")/../.."
 DURATION=${1:-600}
@@ -74,7 +73,11 @@ visible_windows() {
 
 start=$(date +%s)
 next_report=60
-base_at=$((DURATION < 180 ? DURATION / 2 : 60))
+# Memory is compared between half time and the end. The first half opens the
+# windows, dialogs and sizes for the first time, which raises the resident
+# memory in steps (and the sanitizers keep a record of every new allocation
+# stack); what still grows in the second half is held for good.
+base_at=$((DURATION / 2))
 base=""
 actions=0
 monitors_split=1
@@ -129,7 +132,7 @@ reports=$(grep -h -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error" "$E
 check "no sanitizer report" test -z "$reports"
 echo "soak: $actions actions in ${DURATION}s, seed $SEED; VmRSS ${base:-?} kB after ${base_at}s, ${end_rss:-?} kB at the end"
 if [ -n "$base" ] && [ -n "$end_rss" ]; then
-  check "memory at the end within 10 % of the early figure" test "$end_rss" -le $((base * 110 / 100))
+  check "memory at the end within 10 % of the figure at half time" test "$end_rss" -le $((base * 110 / 100))
 else
   fail "memory could not be read"
 fi

@@ -7,8 +7,10 @@
 #   tests/soak/soak.sh [SECONDS] [SEED]      (default 600 s, seed 1)
 #
 # It passes when the sanitizers report nothing, the resident memory at the
-# end is within 10 % of the memory at half time, the program still answers a
-# shortcut, and the settings file written at exit is complete.
+# end is within 10 % of the memory after the first minute (half time for runs
+# under three minutes; a warm-up first opens every window once), the program
+# still answers a shortcut, and the settings file written at exit is complete
+# and starts the program again.
 set -u
 cd "$(dirname "$0")/../.."
 DURATION=${1:-600}
@@ -71,13 +73,33 @@ visible_windows() {
   echo "${names%|}"
 }
 
+# Language switches through the menu: Language is the eighth item from the
+# bottom; its submenu lists English, then the shipped languages (DE, FR).
+switch_language() { # 0 English, 1 the first shipped language, 2 the second
+  local keys=(Up Up Up Up Up Up Up Up Right) i x y
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  read -r x y < <(ruler_centre) || return 1
+  xdotool mousemove "$x" "$y" click 3
+  for i in $(seq 30); do [ -n "$(e2e_popup_menus)" ] && break; sleep 0.1; done
+  [ -n "$(e2e_popup_menus)" ] || return 1
+  sleep 0.3
+  xdotool key --delay 80 "${keys[@]}" Return
+  sleep 0.3
+}
+
 start=$(date +%s)
+# Warm-up: every window, dialog, size and language once, so the memory after
+# the first minute includes what their first use takes (fonts, pictures,
+# backing stores) and later growth means memory held for good.
+e2e_focus_ruler >/dev/null 2>&1
+for k in ctrl+p ctrl+b ctrl+F2 ctrl+F3 ctrl+f ctrl+r ctrl+r ctrl+F4 ctrl+p; do
+  xdotool key "$k"; sleep 0.3
+done
+xdotool key ctrl+c; sleep 1; xdotool key Escape; sleep 0.3
+e2e_focus_ruler >/dev/null 2>&1
+switch_language 1; switch_language 2; switch_language 0
 next_report=60
-# Memory is compared between half time and the end. The first half opens the
-# windows, dialogs and sizes for the first time, which raises the resident
-# memory in steps (and the sanitizers keep a record of every new allocation
-# stack); what still grows in the second half is held for good.
-base_at=$((DURATION / 2))
+base_at=$((DURATION < 180 ? DURATION / 2 : 60))
 base=""
 actions=0
 monitors_split=1
@@ -86,7 +108,7 @@ while [ $(( $(date +%s) - start )) -lt "$DURATION" ]; do
   [ -z "$base" ] && [ $(( $(date +%s) - start )) -ge "$base_at" ] && base=$(rss)
   RULER=$(xdotool search --onlyvisible --name '^Scalimo$' 2>/dev/null | head -1)
   read -r cx cy < <(ruler_centre) || { sleep 0.1; continue; }
-  case $((RANDOM % 8)) in
+  case $((RANDOM % 9)) in
     0|1|2) e2e_focus_ruler >/dev/null 2>&1; xdotool key "$(pick "${KEYS[@]}")" ;;
     3) xdotool mousemove "$cx" "$cy" mousedown 1 \
          mousemove $((cx + RANDOM % 200 - 100)) $((cy + RANDOM % 200 - 100)) mouseup 1 ;;
@@ -101,6 +123,7 @@ while [ $(( $(date +%s) - start )) -lt "$DURATION" ]; do
        else
          xrandr --setmonitor soak-right 1920/508x1080/286+1920+0 none >/dev/null 2>&1; monitors_split=1
        fi ;;
+    8) e2e_focus_ruler >/dev/null 2>&1 && switch_language $((RANDOM % 3)) ;;
   esac
   actions=$((actions + 1))
   if [ $(( $(date +%s) - start )) -ge "$next_report" ]; then
@@ -127,12 +150,19 @@ kill -TERM "$PID" 2>/dev/null
 check "SIGTERM ends the program" e2e_wait_exit 20
 check "the settings file is complete" test "$(grep -c '^\[' "$INI")" -ge 6
 check "the settings file holds the last transparency" grep -qx 'Transparency=50%' "$INI"
+# The file parses back: started again from it, the ruler comes back at 50 %.
+e2e_start
+e2e_wait_ruler 30
+check "started again from the settings file, the ruler is at 50 %" \
+  eval 'xprop -id "$RULER" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q "= 2155905152"'
+kill -TERM "$E2E_APP_PID" 2>/dev/null
+e2e_wait_exit 20
 reports=$(grep -h -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error" "$E2E_DIR"/asan* "$E2E_DIR"/ubsan* 2>/dev/null)
 [ -n "$reports" ] && cat "$E2E_DIR"/asan* "$E2E_DIR"/ubsan* 2>/dev/null | head -80 >&2
 check "no sanitizer report" test -z "$reports"
 echo "soak: $actions actions in ${DURATION}s, seed $SEED; VmRSS ${base:-?} kB after ${base_at}s, ${end_rss:-?} kB at the end"
 if [ -n "$base" ] && [ -n "$end_rss" ]; then
-  check "memory at the end within 10 % of the figure at half time" test "$end_rss" -le $((base * 110 / 100))
+  check "memory at the end within 10 % of the figure after ${base_at}s" test "$end_rss" -le $((base * 110 / 100))
 else
   fail "memory could not be read"
 fi

@@ -111,6 +111,10 @@ QFont BitmapFont(const QString& family, int pixelHeight, bool bold) {
 
 // Metrics and rendered shapes of one font. The numbers of the ruler repeat
 // from paint to paint, so each text is rendered once and its 1-bit shape kept.
+// The information line's text changes with every move of the pointer and
+// its shapes are large (a thousand runs or more): the kept shapes are
+// dropped together once they hold more runs than the budget, so the cache
+// stays under a megabyte whatever was drawn.
 // Text that shaping would leave alone is drawn glyph by glyph (UnshapedText);
 // only other text goes through Qt's text layout, and with it HarfBuzz.
 struct TFontCache {
@@ -128,11 +132,16 @@ struct TFontCache {
     int height;
     UnshapedText unshaped;
     QHash<QString, Mask> masks;
+    static constexpr qsizetype RunBudget = 65536; // 768 KiB of runs
+    qsizetype runs = 0;                           // held by masks
 
     const Mask& mask(const QString& text) {
         auto it = masks.constFind(text);
         if (it != masks.cend()) return *it;
-        if (masks.size() > 4096) masks.clear();
+        if (masks.size() > 4096 || runs > RunBudget) {
+            masks.clear();
+            runs = 0;
+        }
         const std::optional<UnshapedText::Layout> layout = unshaped.LayOut(text);
         int advance, left, width;
         if (layout) {
@@ -171,6 +180,7 @@ struct TFontCache {
                 x = e;
             }
         }
+        runs += m.runs.size();
         return *masks.insert(text, m);
     }
 };

@@ -160,6 +160,21 @@ e2e_focus_ruler() {
   return 1
 }
 
+# Presses Ctrl+Shift+F2 until the window manager reads 5% transparency (242
+# of 255 opaque) from the ruler; a key sent before the focus settles is lost.
+e2e_choose_5_percent() {
+  local attempt i
+  for attempt in 1 2 3; do
+    e2e_focus_ruler
+    xdotool key --window "$RULER" ctrl+shift+F2
+    for i in $(seq 20); do
+      xprop -id "$RULER" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q '= 4076008178$' && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
 # The program's shown popup menus: mapped, override-redirect, top-level.
 e2e_popup_menus() {
   local w info

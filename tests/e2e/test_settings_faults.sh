@@ -74,21 +74,6 @@ wait_end_without_dialog() {
   e2e_wait_exit 0
 }
 
-# Presses Ctrl+Shift+F2 until the window manager reads 5% transparency (242
-# of 255 opaque) from the ruler; a key sent before the focus settles is lost.
-choose_5_percent() {
-  local attempt i
-  for attempt in 1 2 3; do
-    e2e_focus_ruler
-    xdotool key --window "$RULER" ctrl+shift+F2
-    for i in $(seq 20); do
-      xprop -id "$RULER" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q '= 4076008178$' && return 0
-      sleep 0.1
-    done
-  done
-  return 1
-}
-
 trigger() { # end; checks what happens on the way and the deadline
   local i dialog=""
   case $1 in
@@ -111,7 +96,7 @@ trigger() { # end; checks what happens on the way and the deadline
       kill -TERM "$E2E_PROG_PID"
       check "$name: ends within ${DEADLINE}s of SIGTERM with the dialog up" e2e_wait_exit "$DEADLINE" ;;
     x-*)
-      check "$name: Ctrl+Shift+F2 chooses 5% transparency" choose_5_percent
+      check "$name: Ctrl+Shift+F2 chooses 5% transparency" e2e_choose_5_percent
       e2e_kill_x "${1#x-}"
       check "$name: ends within ${DEADLINE}s of the X server's SIG${1#x-}" e2e_wait_exit "$DEADLINE" ;;
   esac

@@ -85,19 +85,7 @@ echo silent >"$SRV/mode"
 e2e_run
 check "silent: Check Now from the menu" check_now
 check "silent: the site is asked" requests_reach 1
-responsive() { # Ctrl+Shift+F2 makes the ruler 5% transparent (242 of 255)
-  local attempt i
-  for attempt in 1 2 3; do
-    e2e_focus_ruler
-    xdotool key --window "$RULER" ctrl+shift+F2
-    for i in $(seq 20); do
-      xprop -id "$RULER" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q '= 4076008178$' && return 0
-      sleep 0.1
-    done
-  done
-  return 1
-}
-check "silent: the ruler answers keys while the check waits" responsive
+check "silent: the ruler answers keys while the check waits" e2e_choose_5_percent
 check "silent: no message while the server keeps silent" test -z "$(e2e_message_dialog)"
 check "silent: a message appears after the time limit" e2e_wait_dialog 30
 check "silent: with the error icon" test "$(e2e_dialog_icon_colour)" = red

@@ -108,12 +108,6 @@ std::optional<QPoint> QtDesktop::cursorPos() const {
     return QCursor::pos();
 }
 
-std::optional<quint32> QtDesktop::pixelColor(QPoint p) const {
-    const QImage img = grabScreen(QRect(p, QSize(1, 1)));
-    if (img.isNull() || img.width() < 1 || img.height() < 1) return std::nullopt;
-    return img.pixel(0, 0) | 0xFF000000u;
-}
-
 namespace {
 
 // The image of a GetImage reply for `part`, the piece of `r` on the root
@@ -163,7 +157,36 @@ xcb_get_image_cookie_t requestImage(xcb_connection_t* c, const xcb_screen_t* scr
                          uint16_t(part.width()), uint16_t(part.height()), ~0u);
 }
 
+// The colour of a 1 × 1 GetImage reply, read from its four bytes: the
+// information line asks 25 times a second.
+std::optional<quint32> pixelFromReply(xcb_connection_t* c, xcb_get_image_cookie_t cookie) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, &error);
+    free(error);
+    if (!reply) return std::nullopt;
+    std::optional<quint32> color;
+    const bool lsbFirst = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    if (lsbFirst && (reply->depth == 24 || reply->depth == 32) && xcb_get_image_data_length(reply) >= 4) {
+        const uint8_t* d = xcb_get_image_data(reply); // blue, green, red, unused
+        color = 0xFF000000u | quint32(d[2]) << 16 | quint32(d[1]) << 8 | quint32(d[0]);
+    }
+    free(reply);
+    return color;
+}
+
 } // namespace
+
+std::optional<quint32> QtDesktop::pixelColor(QPoint p) const {
+    if (xcb_connection_t* c = queryConnection()) {
+        const xcb_screen_t* screen = rootScreen(c);
+        const QRect pixel(p, QSize(1, 1));
+        if (!rootRect(screen).contains(pixel)) return std::nullopt;
+        return pixelFromReply(c, requestImage(c, screen, pixel));
+    }
+    const QImage img = grabScreen(QRect(p, QSize(1, 1)));
+    if (img.isNull()) return std::nullopt;
+    return img.pixel(0, 0) | 0xFF000000u;
+}
 
 QImage QtDesktop::grabScreen(const QRect& r) const {
     if (r.isEmpty()) return {};
@@ -194,7 +217,7 @@ Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPoint
     const bool askEarly = !last.isNull() && rootRect(screen).contains(last);
     const xcb_get_image_cookie_t early = askEarly ? requestImage(c, screen, last) : xcb_get_image_cookie_t{};
     const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(c, screen->root);
-    const QImage earlyPixel = askEarly ? imageFromReply(c, early, last, last) : QImage();
+    const std::optional<quint32> earlyColor = askEarly ? pixelFromReply(c, early) : std::nullopt;
 
     PointerPixel result;
     xcb_generic_error_t* error = nullptr;
@@ -207,7 +230,7 @@ Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPoint
     if (!onThisScreen) return result;
     result.pointer = p;
     if (askEarly && p == *lastPointer) {
-        if (!earlyPixel.isNull()) result.color = earlyPixel.pixel(0, 0) | 0xFF000000u;
+        result.color = earlyColor;
     } else {
         result.color = pixelColor(p);
     }

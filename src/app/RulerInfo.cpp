@@ -43,6 +43,7 @@ void TfrmRuler::HintTimerTimer() {
 
 void TfrmRuler::DrawInfoLine(const QString& text) {
     if (!InfoLayer) return;
+    const QRect before = InfoLayer->Bitmap.UsedRect();
     InfoLayer->Bitmap.Clear(0);
     // Never shown on the turned ruler.
     if (!m_menu.menuRotate->Checked()) {
@@ -51,7 +52,10 @@ void TfrmRuler::DrawInfoLine(const QString& text) {
         InfoLayer->Bitmap.RenderText(17, y + 1, text, TextHighlightColor(m_state.CurrentHighlight));
         InfoLayer->Bitmap.RenderText(16, y, text, TextShadowColor());
     }
-    RulerImage->update();
+    // Only the rows of the old and the new text are painted again and sent
+    // to the screen: the line changes with every move of the pointer.
+    const QRect changed = before | InfoLayer->Bitmap.UsedRect();
+    if (!changed.isEmpty()) RulerImage->update(changed.translated(InfoLayer->Location.topLeft().toPoint()));
 }
 
 void TfrmRuler::AnyInfoClick(MenuItem* sender) {

@@ -24,7 +24,7 @@ void TfrmRuler::menuStickToMouseClick(MenuItem*) {
 }
 
 void TfrmRuler::StickTimerTimer() {
-    const std::optional<QPoint> p = desktop().cursorPos();
+    const std::optional<QPoint> p = desktop().cursorPosForTimer();
     if (!p) return; // tried again on the next tick
     const QPoint target = StickTarget(*p, size(), m_menu.menuRotate->Checked(), m_state.StickOffset);
     RepositionRuler(target.x(), target.y());

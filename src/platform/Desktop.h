@@ -28,11 +28,13 @@ class Desktop {
     // Colour of one screen pixel as 0xFFRRGGBB.
     virtual std::optional<quint32> pixelColor(QPoint p) const = 0;
 
-    // The pointer and the colour of the pixel under it, for readers that
-    // ask many times a second. `lastPointer` is where the caller last saw
+    // The pointer and the colour of the pixel under it, for a timer that
+    // asks many times a second. `lastPointer` is where the caller last saw
     // the pointer: a desktop may read that pixel in the same exchange as the
-    // pointer and only read again when the pointer has moved. The colour is
-    // empty when the pointer is unknown or the read failed.
+    // pointer and only read again when the pointer has moved. A desktop may
+    // also ask ahead for the next call, so that what a steady caller reads
+    // is as old as its interval at most. The colour is empty when the
+    // pointer is unknown or the read failed.
     struct PointerPixel {
         std::optional<QPoint> pointer;
         std::optional<quint32> color;
@@ -44,6 +46,11 @@ class Desktop {
         if (r.pointer) r.color = pixelColor(*r.pointer);
         return r;
     }
+
+    // The pointer for a timer that asks at a steady pace: like cursorPos(),
+    // but it may have been read ahead since the last call, so it can be as
+    // old as the caller's interval. Never for a reply to the user's input.
+    virtual std::optional<QPoint> cursorPosForTimer() const { return cursorPos(); }
 
     // Copy of a screen rectangle. Pixels that lie outside the screen are
     // black; a null image when none lies on it or the copy failed.

@@ -41,9 +41,13 @@ e2e_install "$BINARY"
 INI=$E2E_DIR/app/scalimo.ini
 printf '[Internal]\nFirstRun=0\n[General]\nStartupCheck=0\n' >"$INI"
 
-# A small quarantine, so the resident memory shows what the program holds
-# rather than freed blocks the sanitizer keeps back.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=1:log_path=$E2E_DIR/asan
+# No quarantine, and freed pages handed back to the system, so that the
+# resident memory shows what the program holds: with one the sanitizer's
+# allocator keeps freed blocks back and the memory climbs through the run
+# (82.7 to 95.3 MB in ten minutes with a 1 MB quarantine, while a normal
+# build stays flat). Overflows, double and bad frees, leaks and reads of
+# freed blocks not yet handed out again are still reported.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0:allocator_release_to_os_interval_ms=200:log_path=$E2E_DIR/asan
 export LSAN_OPTIONS=suppressions=$PWD/tests/soak/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:log_path=$E2E_DIR/ubsan
 e2e_run

@@ -20,6 +20,7 @@
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace {
 
@@ -159,10 +160,7 @@ xcb_get_image_cookie_t requestImage(xcb_connection_t* c, const xcb_screen_t* scr
 
 // The colour of a 1 × 1 GetImage reply, read from its four bytes: the
 // information line asks 25 times a second.
-std::optional<quint32> pixelFromReply(xcb_connection_t* c, xcb_get_image_cookie_t cookie) {
-    xcb_generic_error_t* error = nullptr;
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, &error);
-    free(error);
+std::optional<quint32> pixelFromReply(xcb_connection_t* c, xcb_get_image_reply_t* reply) {
     if (!reply) return std::nullopt;
     std::optional<quint32> color;
     const bool lsbFirst = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
@@ -172,6 +170,23 @@ std::optional<quint32> pixelFromReply(xcb_connection_t* c, xcb_get_image_cookie_
     }
     free(reply);
     return color;
+}
+
+std::optional<quint32> pixelFromReply(xcb_connection_t* c, xcb_get_image_cookie_t cookie) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, &error);
+    free(error);
+    return pixelFromReply(c, reply);
+}
+
+// The reply to `request` (null for an error, which is freed): taken from
+// the socket without waiting when it has come, else waited for.
+void* takeReply(xcb_connection_t* c, unsigned int request) {
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(c, request, &reply, &error)) reply = xcb_wait_for_reply(c, request, &error);
+    free(error);
+    return reply;
 }
 
 } // namespace
@@ -206,34 +221,104 @@ QImage QtDesktop::grabScreen(const QRect& r) const {
     return pm.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+namespace {
+
+// The pointer of a QueryPointer reply; empty for a failed request or a
+// pointer on another screen.
+std::optional<QPoint> pointerFromReply(xcb_query_pointer_reply_t* r) {
+    if (!r) return std::nullopt;
+    const bool onThisScreen = r->same_screen;
+    const QPoint p(r->root_x, r->root_y);
+    free(r);
+    if (!onThisScreen) return std::nullopt;
+    return p;
+}
+
+// A read-ahead older than this no longer says where the pointer is: the
+// caller stopped asking for a while.
+constexpr qint64 ReadAheadMaxAgeMs = 100;
+
+} // namespace
+
 Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPointer) const {
     xcb_connection_t* c = queryConnection();
     if (!c) return Desktop::pointerAndPixel(lastPointer);
     const xcb_screen_t* screen = rootScreen(c);
-    // The pixel where the pointer was is asked for in the same write as the
-    // pointer, so a pointer that has not moved costs one exchange with the
-    // server. The server answers in order: the pixel, then the pointer.
-    const QRect last = lastPointer ? QRect(*lastPointer, QSize(1, 1)) : QRect();
-    const bool askEarly = !last.isNull() && rootRect(screen).contains(last);
-    const xcb_get_image_cookie_t early = askEarly ? requestImage(c, screen, last) : xcb_get_image_cookie_t{};
-    const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(c, screen->root);
-    const std::optional<quint32> earlyColor = askEarly ? pixelFromReply(c, early) : std::nullopt;
-
     PointerPixel result;
-    xcb_generic_error_t* error = nullptr;
-    xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, pointer, &error);
-    free(error);
-    if (!r) return result;
-    const bool onThisScreen = r->same_screen;
-    const QPoint p(r->root_x, r->root_y);
-    free(r);
-    if (!onThisScreen) return result;
-    result.pointer = p;
-    if (askEarly && p == *lastPointer) {
-        result.color = earlyColor;
-    } else {
-        result.color = pixelColor(p);
+
+    ReadAhead& ahead = m_readAhead;
+    const bool useAhead = ahead.pending && ahead.sent.elapsed() <= ReadAheadMaxAgeMs;
+    if (ahead.pending && !useAhead) {
+        if (ahead.pixelAsked) xcb_discard_reply(c, ahead.pixelRequest);
+        xcb_discard_reply(c, ahead.pointerRequest);
     }
+    ahead.pending = false;
+
+    if (useAhead) {
+        // Asked for at the end of the last call and answered since: taking
+        // the replies needs no wait for the server (one read of the socket).
+        std::optional<quint32> aheadColor;
+        if (ahead.pixelAsked)
+            aheadColor =
+                pixelFromReply(c, static_cast<xcb_get_image_reply_t*>(takeReply(c, ahead.pixelRequest)));
+        result.pointer =
+            pointerFromReply(static_cast<xcb_query_pointer_reply_t*>(takeReply(c, ahead.pointerRequest)));
+        if (result.pointer) {
+            if (ahead.pixelAsked && *result.pointer == ahead.pixelAt)
+                result.color = aheadColor;
+            else
+                result.color = pixelColor(*result.pointer);
+        }
+    } else {
+        // The pixel where the pointer was is asked for in the same write as
+        // the pointer, so a pointer that has not moved costs one exchange
+        // with the server. The server answers in order: the pixel, then the
+        // pointer.
+        const QRect last = lastPointer ? QRect(*lastPointer, QSize(1, 1)) : QRect();
+        const bool askEarly = !last.isNull() && rootRect(screen).contains(last);
+        const xcb_get_image_cookie_t early =
+            askEarly ? requestImage(c, screen, last) : xcb_get_image_cookie_t{};
+        const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(c, screen->root);
+        const std::optional<quint32> earlyColor = askEarly ? pixelFromReply(c, early) : std::nullopt;
+        xcb_generic_error_t* error = nullptr;
+        result.pointer = pointerFromReply(xcb_query_pointer_reply(c, pointer, &error));
+        free(error);
+        if (result.pointer)
+            result.color =
+                askEarly && *result.pointer == *lastPointer ? earlyColor : pixelColor(*result.pointer);
+    }
+
+    // Ask now for the next call: the pixel under the pointer and the
+    // pointer again. A reader that asks at a steady pace then finds the
+    // answers waiting and never sleeps on a round trip; what it reads is as
+    // old as its own interval.
+    ahead.pixelAt = result.pointer.value_or(QPoint());
+    ahead.pixelAsked = result.pointer && rootRect(screen).contains(ahead.pixelAt);
+    if (ahead.pixelAsked)
+        ahead.pixelRequest = requestImage(c, screen, QRect(ahead.pixelAt, QSize(1, 1))).sequence;
+    ahead.pointerRequest = xcb_query_pointer(c, screen->root).sequence;
+    xcb_flush(c);
+    ahead.sent.start();
+    ahead.pending = true;
+    return result;
+}
+
+std::optional<QPoint> QtDesktop::cursorPosForTimer() const {
+    xcb_connection_t* c = queryConnection();
+    if (!c) return cursorPos();
+    PointerAhead& ahead = m_pointerAhead;
+    std::optional<QPoint> result;
+    if (ahead.pending && ahead.sent.elapsed() <= ReadAheadMaxAgeMs) {
+        result = pointerFromReply(static_cast<xcb_query_pointer_reply_t*>(takeReply(c, ahead.request)));
+    } else {
+        if (ahead.pending) xcb_discard_reply(c, ahead.request);
+        result = cursorPos();
+    }
+    // Asked now, answered while the timer waits for its next tick.
+    ahead.request = xcb_query_pointer(c, rootScreen(c)->root).sequence;
+    xcb_flush(c);
+    ahead.sent.start();
+    ahead.pending = true;
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/Desktop.h"
 
+#include <QElapsedTimer>
+
 // The desktop on X11, through Qt and xcb.
 class QtDesktop : public Desktop {
   public:
@@ -9,6 +11,7 @@ class QtDesktop : public Desktop {
     std::optional<QPoint> cursorPos() const override;
     std::optional<quint32> pixelColor(QPoint p) const override;
     PointerPixel pointerAndPixel(std::optional<QPoint> lastPointer) const override;
+    std::optional<QPoint> cursorPosForTimer() const override;
     QImage grabScreen(const QRect& r) const override;
     bool raiseTopmost(QWidget* w) override;
     bool setWindowShape(QWidget* w, const QRegion& region) override;
@@ -22,4 +25,24 @@ class QtDesktop : public Desktop {
                              const QString& workingFolder) override;
     QString systemSetting(const QString& organization, const QString& application,
                           const QString& key) const override;
+
+  private:
+    // The pointer and its pixel asked for at the end of the last
+    // pointerAndPixel, answered while the caller waits for its next turn.
+    struct ReadAhead {
+        bool pending = false;
+        unsigned int pointerRequest = 0;
+        unsigned int pixelRequest = 0;
+        bool pixelAsked = false;
+        QPoint pixelAt;
+        QElapsedTimer sent;
+    };
+    mutable ReadAhead m_readAhead;
+    // The pointer asked for at the end of the last cursorPosForTimer.
+    struct PointerAhead {
+        bool pending = false;
+        unsigned int request = 0;
+        QElapsedTimer sent;
+    };
+    mutable PointerAhead m_pointerAhead;
 };

@@ -4,6 +4,7 @@
 #include "measure/DoubleClick.h"
 
 void TfrmRuler::RulerImageDblClick() {
+    CreateLaterWindows();
     RulerMenu& m = m_menu;
     switch (m.DoubleClick.Value(DoubleClickAction::Rotate)) {
     case DoubleClickAction::LockAxis:

@@ -30,6 +30,7 @@ QIcon programIcon() {
 } // namespace
 
 void TfrmRuler::CreateTrayIcon() {
+    if (TrayIcon) return;
     TrayIcon = new QSystemTrayIcon(programIcon(), this);
     TrayIcon->setToolTip(
         QStringLiteral("%1 %2").arg(QLatin1String(ProductName), QLatin1String(ProductVersion)));
@@ -41,8 +42,6 @@ void TfrmRuler::CreateTrayIcon() {
         if (why == QSystemTrayIcon::Trigger) TrayIconClick();
     });
     UpdateTrayItem();
-    // A program that ended in the tray starts there, if there is a tray.
-    m_state.TrayIconVisible = m_state.StoredMinimized && desktop().trayAvailable();
     if (m_state.TrayIconVisible) TrayIcon->show();
 }
 

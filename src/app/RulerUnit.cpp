@@ -61,14 +61,42 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     connect(&PMTLInesRefresh, &QTimer::timeout, this, &TfrmRuler::PMTLInesRefreshTimer);
 
     FormCreate();
+    // The window manager maps the ruler while the picture is shown.
+    desktop().sendRequests();
     RulerImage->show();
+    if (isVisible()) {
+        RulerImage->installEventFilter(this); // the rest after the first frame
+        // Nothing may wait for the window system: made anyway a moment later.
+        QTimer::singleShot(1000, this, [this] {
+            if (!m_shutDown) CreateLaterWindows();
+        });
+    } else {
+        CreateLaterWindows();
+    }
+}
+
+void TfrmRuler::CreateLaterWindows() {
+    if (frmZoom2) return;
+    RulerImage->removeEventFilter(this);
+    CreateTrayIcon();
     CreateToolWindows();
     // Started in the tray: the tool goes with the ruler when so chosen.
-    if (m_state.TrayIconVisible && m_menu.menuPreciseMinimize->Checked() && frmZoom2) {
+    if (m_state.TrayIconVisible && m_menu.menuPreciseMinimize->Checked()) {
         frmZoom1->hide();
         frmZoom2->hide();
     }
     CreateDialogs();
+}
+
+bool TfrmRuler::eventFilter(QObject* watched, QEvent* e) {
+    // Once the first frame is painted and on its way to the screen.
+    if (watched == RulerImage && e->type() == QEvent::Paint) {
+        RulerImage->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (!m_shutDown) CreateLaterWindows();
+        });
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 TfrmRuler::~TfrmRuler() {
@@ -87,7 +115,11 @@ void TfrmRuler::FormCreate() {
     const QString settings = SettingsFileName();
     m_settingsExisted = QFileInfo::exists(settings);
     ReadSettings(m_model, IniFile(settings), desktop().monitors());
-    CreateTrayIcon();
+    // A program that ended in the tray starts there, if there is a tray.
+    // Otherwise the icon comes with the later windows: making it looks for
+    // a tray on the session bus, which the ruler need not wait for.
+    m_state.TrayIconVisible = m_state.StoredMinimized && desktop().trayAvailable();
+    if (m_state.TrayIconVisible) CreateTrayIcon();
 
     m_state.LogoClicked = false;
     m_state.Resized = false;
@@ -256,6 +288,7 @@ void TfrmRuler::closeEvent(QCloseEvent* e) {
 void TfrmRuler::keyPressEvent(QKeyEvent* e) {
     const QKeySequence key(e->keyCombination());
     if (m_shutDown) return;
+    CreateLaterWindows();
     UpdateTrayItem();
     if (DispatchShortCut(m_menu.RightMenu, key)) {
         e->accept();
@@ -267,6 +300,7 @@ void TfrmRuler::keyPressEvent(QKeyEvent* e) {
 
 void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     if (m_shutDown) return;
+    CreateLaterWindows();
     UpdateTrayItem();
     QMenu menu;
     BuildQMenu(m_menu.RightMenu, menu, m_menu.ilMenuIcons);

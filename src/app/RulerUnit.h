@@ -44,11 +44,13 @@ class TfrmRuler : public QWidget, public RulerHost {
     BitmapLayer* LogoLayer = nullptr;
 
     QTimer StickTimer, HintTimer, PMTLInesRefresh, OnlineCheckTimer;
-    // Shown exactly while the ruler waits in the notification area.
+    // Shown exactly while the ruler waits in the notification area; made
+    // with the later windows (see CreateLaterWindows).
     QSystemTrayIcon* TrayIcon = nullptr;
 
-    // The precise measuring tool's windows, created after the ruler in this
-    // order and living until it goes.
+    // The precise measuring tool's windows and the two dialogs, created
+    // hidden after the ruler (see CreateLaterWindows) and living until it
+    // goes; the tool's windows in this order.
     std::unique_ptr<TfrmCrossHair1> frmCrossHair1;
     std::unique_ptr<TfrmCrossHair2> frmCrossHair2;
     std::unique_ptr<TfrmZoom1> frmZoom1;
@@ -128,9 +130,15 @@ class TfrmRuler : public QWidget, public RulerHost {
     // Runs once; later calls do nothing. The window stays usable for
     // destruction only.
     void FormDestroy(ExitReport report = ExitReport::StandardError);
+    // Creates the tray icon (hidden), the precise measuring tool's windows
+    // and the dialogs unless they exist. A ruler that starts shown creates them once it has drawn
+    // its first frame, so that it appears without waiting for them; a
+    // command of the user that comes earlier creates them first.
+    void CreateLaterWindows();
     bool ShutDownDone() const { return m_shutDown; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

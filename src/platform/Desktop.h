@@ -56,6 +56,10 @@ class Desktop {
     // black; a null image when none lies on it or the copy failed.
     virtual QImage grabScreen(const QRect& r) const = 0;
 
+    // Hands the requests made so far to the window system at once, so that
+    // a window just shown appears while the program goes on working.
+    virtual void sendRequests() {}
+
     // Put a shown window on top of the topmost windows without activating,
     // moving or sizing it.
     virtual bool raiseTopmost(QWidget* w) = 0;

@@ -1,4 +1,5 @@
 // The ruler window under the offscreen platform with a scripted desktop.
+#include "customize/CustomizeUnit.h"
 #include "platform/Desktop.h"
 #include "render/CommonFunctions.h"
 #include "support/RulerFixture.h"
@@ -13,6 +14,8 @@ class TestRulerWindow : public QObject {
     void sizeAndPlace();
     void windowKind();
     void pictureShownAfterTheWindow();
+    void laterWindowsAfterTheFirstFrame_data();
+    void laterWindowsAfterTheFirstFrame();
     void imageAndLayers();
     void shutdownRunsOnce();
     void sessionCommitOnlyWritesTheSettings();
@@ -82,6 +85,45 @@ void TestRulerWindow::pictureShownAfterTheWindow() {
     QVERIFY(ruler.isVisible());
     QVERIFY(ruler.RulerImage->isVisible());
     QCOMPARE(order.windowShownFirst, QList<bool>{true});
+}
+
+void TestRulerWindow::laterWindowsAfterTheFirstFrame_data() {
+    QTest::addColumn<QString>("start");
+    QTest::newRow("shown: after the first frame") << "shown";
+    QTest::newRow("shown: a shortcut before it") << "shortcut";
+    QTest::newRow("in the tray: at once") << "tray";
+}
+
+// The magnifiers, crosshairs and dialogs are made after the ruler has drawn
+// itself, unless the user asks for one of them first or there is no frame
+// to wait for.
+void TestRulerWindow::laterWindowsAfterTheFirstFrame() {
+    QFETCH(QString, start);
+    RulerFixture f(false);
+    if (start == "tray") {
+        f.fake.fakeTray = true;
+        QFile ini(f.iniPath());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Display]\nMinimized=1\n");
+    }
+    TfrmRuler& ruler = f.startOnly();
+    const auto made = [&] {
+        return ruler.frmZoom1 && ruler.frmZoom2 && ruler.frmCrossHair1 && ruler.frmCrossHair2 &&
+               ruler.frmCustomize && ruler.frmMultiMonSetup;
+    };
+    if (start == "tray") {
+        QVERIFY(!ruler.isVisible());
+        QVERIFY(made());
+    } else if (start == "shortcut") {
+        QVERIFY(!made());
+        QTest::keyClick(&ruler, Qt::Key_C, Qt::ControlModifier); // custom settings
+        QVERIFY(made());
+        QVERIFY(ruler.frmCustomize->isVisible());
+    } else {
+        QVERIFY(!made());
+        QTRY_VERIFY(made());
+        QVERIFY(!ruler.frmZoom1->isVisible() && !ruler.frmCustomize->isVisible());
+    }
 }
 
 void TestRulerWindow::imageAndLayers() {

@@ -24,7 +24,13 @@ struct RulerFixture {
     }
     QString exePath() const { return dir.filePath(QStringLiteral("scalimo")); }
     QString iniPath() const { return dir.filePath(QStringLiteral("scalimo.ini")); }
+    // The ruler with every window it makes at start-up, as after its first
+    // frame; startOnly() leaves the later ones to the ruler.
     TfrmRuler& start() {
+        startOnly().CreateLaterWindows();
+        return *ruler;
+    }
+    TfrmRuler& startOnly() {
         ruler = std::make_unique<TfrmRuler>(*model, exePath());
         return *ruler;
     }

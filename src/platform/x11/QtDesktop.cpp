@@ -322,6 +322,10 @@ std::optional<QPoint> QtDesktop::cursorPosForTimer() const {
     return result;
 }
 
+void QtDesktop::sendRequests() {
+    if (xcb_connection_t* c = xcbConnection()) xcb_flush(c);
+}
+
 bool QtDesktop::raiseTopmost(QWidget* w) {
     if (!w || !w->isVisible()) return false;
     // XRaiseWindow: restacks without moving, sizing or giving the focus.

@@ -13,6 +13,7 @@ class QtDesktop : public Desktop {
     PointerPixel pointerAndPixel(std::optional<QPoint> lastPointer) const override;
     std::optional<QPoint> cursorPosForTimer() const override;
     QImage grabScreen(const QRect& r) const override;
+    void sendRequests() override;
     bool raiseTopmost(QWidget* w) override;
     bool setWindowShape(QWidget* w, const QRegion& region) override;
     bool hideFromTaskbar(QWidget* w) override;

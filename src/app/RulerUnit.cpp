@@ -64,15 +64,10 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     // The window manager maps the ruler while the picture is shown.
     desktop().sendRequests();
     RulerImage->show();
-    if (isVisible()) {
+    if (isVisible())
         RulerImage->installEventFilter(this); // the rest after the first frame
-        // Nothing may wait for the window system: made anyway a moment later.
-        QTimer::singleShot(1000, this, [this] {
-            if (!m_shutDown) CreateLaterWindows();
-        });
-    } else {
+    else
         CreateLaterWindows();
-    }
 }
 
 void TfrmRuler::CreateLaterWindows() {

@@ -121,7 +121,7 @@ void TestRulerWindow::laterWindowsAfterTheFirstFrame() {
         QVERIFY(ruler.frmCustomize->isVisible());
     } else {
         QVERIFY(!made());
-        QTRY_VERIFY(made());
+        QTRY_VERIFY(made()); // the first frame is painted once the window is exposed
         QVERIFY(!ruler.frmZoom1->isVisible() && !ruler.frmCustomize->isVisible());
     }
 }

@@ -131,9 +131,10 @@ class TfrmRuler : public QWidget, public RulerHost {
     // destruction only.
     void FormDestroy(ExitReport report = ExitReport::StandardError);
     // Creates the tray icon (hidden), the precise measuring tool's windows
-    // and the dialogs unless they exist. A ruler that starts shown creates them once it has drawn
-    // its first frame, so that it appears without waiting for them; a
-    // command of the user that comes earlier creates them first.
+    // and the dialogs unless they exist. A ruler that starts shown creates
+    // them once it has drawn its first frame, so that it appears without
+    // waiting for them; a key, menu or double-click of the user that comes
+    // earlier creates them first.
     void CreateLaterWindows();
     bool ShutDownDone() const { return m_shutDown; }
 

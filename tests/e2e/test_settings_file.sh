@@ -101,12 +101,12 @@ for _ in $(seq 20); do # the first paint may come after the mapping
 done
 check "the dialog's error icon is on the screen (dialog at $geo)" icon_seen "$E2E_DIR/message.png"
 check "the program waits for the answer" kill -0 "$E2E_APP_PID"
-for attempt in 1 2 3 4 5; do # answer OK; again if the key came before the focus
-  timeout 2 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-  sleep 0.2
-  # Typed on the focused window: a key sent to a window that closes on its
-  # press would be left held down.
-  xdotool key Return 2>/dev/null
+# Answered with a click on OK (the one button, at the bottom of the column
+# on the right): after its Alt+F4 binding openbox may still hold the keyboard
+# (another client's grab was refused while a typed Return went nowhere).
+dw=${geo%%x*}; dh=${geo#*x}; dh=${dh%%+*}
+for attempt in 1 2 3 4 5; do
+  xdotool mousemove $((dx + dw - 8 - 20)) $((dy + dh - 8 - 12)) click 1 2>/dev/null
   e2e_wait_exit 2 && break
 done
 check "the program then ends after OK" bash -c "! kill -0 $E2E_APP_PID 2>/dev/null"

@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGlyphRun>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QSet>
+#include <QTextLayout>
 #include <QtEndian>
 
 #include <algorithm>
@@ -180,11 +184,61 @@ bool LanguageExists(const QString& code) {
                        [&](const TLanguage& l) { return l.Code == code; });
 }
 
+namespace {
+// Latin letters, their accents and the punctuation around them: there is no
+// font without them, so a text of these alone needs no look at the fonts.
+bool AlwaysDrawable(char32_t c) {
+    return c < 0x250 || (c >= 0x2000 && c <= 0x206F);
+}
+} // namespace
+
+bool TextDrawable(QStringView text, const QFont& font) {
+    // Each drawn character once; a glyph index of 0 is the font's empty box,
+    // which Qt draws when neither the font nor a fallback font has the character.
+    QString chars;
+    QSet<char32_t> seen;
+    for (const uint unit : text.toUcs4()) {
+        const char32_t c = unit;
+        const QChar::Category kind = QChar::category(c);
+        if (QChar::isSpace(c) || kind == QChar::Other_Control || kind == QChar::Other_Format ||
+            seen.contains(c))
+            continue;
+        seen.insert(c);
+        chars.append(QString::fromUcs4(&c, 1));
+    }
+    if (chars.isEmpty()) return true;
+    QTextLayout layout(chars, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(1e6);
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) return false;
+    return true;
+}
+
+bool LanguageDrawable(int index) {
+    const TLanguage& lang = Languages().at(index);
+    if (lang.Drawable) return *lang.Drawable;
+    QString texts = ExtractText(lang.Text, 0);
+    for (int id : BuiltInTextIds())
+        texts += ExtractText(lang.Text, id);
+    const QList<uint> chars = texts.toUcs4();
+    if (std::all_of(chars.cbegin(), chars.cend(), [](uint c) { return AlwaysDrawable(c); }) ||
+        !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        lang.Drawable = true;
+    } else {
+        lang.Drawable = TextDrawable(texts, QGuiApplication::font());
+    }
+    return *lang.Drawable;
+}
+
 int LanguageIndexForSetting(const QString& stored) {
     if (stored == EnglishCode) return -1;
     const QList<TLanguage>& list = Languages();
     for (qsizetype i = list.size() - 1; i >= 0; --i)
-        if (list.at(i).Code == stored) return int(i);
+        if (list.at(i).Code == stored) return LanguageDrawable(int(i)) ? int(i) : -1;
     return -1;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 // Text table and language files.
 //
@@ -43,6 +46,9 @@ struct TLanguage {
     QImage Flag;
     // The file's first LanguageFileBytes bytes as UTF-16 code units.
     QString Text;
+    // Whether the installed fonts draw the language's texts; worked out when
+    // first asked (see LanguageDrawable).
+    mutable std::optional<bool> Drawable;
 };
 
 // Code of the language in use; "EN" is the built-in English. Written only by
@@ -70,9 +76,21 @@ QImage LanguageFlagAt(int index);
 // True when some loaded language has exactly this code (case-sensitive).
 bool LanguageExists(const QString& code);
 
+// True when the installed fonts draw every character of the language's texts
+// (its name and the entry of every built-in id) in the application's font,
+// counting the fonts that Qt falls back to: the menu shows no empty box for
+// any of them. Texts in Latin letters are not looked at (every font has
+// them), so the font database is not set up for them. Worked out once per
+// language, when first asked; true when no GUI application runs.
+bool LanguageDrawable(int index);
+// True when font, with Qt's fallback fonts, has a glyph for every character
+// of text that is drawn (line breaks and spaces are not).
+bool TextDrawable(QStringView text, const QFont& font);
+
 // Index of the language that a stored "Language" setting selects at start-up:
 // the last loaded language with exactly that code, or -1 for the built-in
-// English (the setting is "EN" or names no loaded language).
+// English (the setting is "EN", names no loaded language, or names one that
+// the installed fonts cannot draw, see LanguageDrawable).
 int LanguageIndexForSetting(const QString& stored);
 
 // Text of the id in the current language: the built-in English text unless a

@@ -97,7 +97,7 @@ MenuColumns::MenuColumns(MenuItem& root, const QList<QIcon>& images, QMenu& menu
     for (int i = 0; i < root.Count(); ++i) {
         MenuItem* item = root.Items(i);
         breakHere = breakHere || item->Break;
-        if (!item->Visible) continue;
+        if (!item->Shown()) continue;
         if (m_columns.empty() || (breakHere && !m_columns.back().empty())) m_columns.emplace_back();
         breakHere = false;
         QIcon icon = MenuItemIcon(*item, images);
@@ -127,7 +127,7 @@ bool MenuColumns::Wanted(const MenuItem& root) {
     for (int i = 0; i < root.Count(); ++i) {
         const MenuItem* item = root.Items(i);
         breakHere = breakHere || item->Break;
-        if (!item->Visible) continue;
+        if (!item->Shown()) continue;
         if (item->Kind == ItemKind::Submenu) return false;
         breaks = breaks || (breakHere && seen);
         seen = true;

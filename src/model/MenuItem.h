@@ -35,6 +35,10 @@ class MenuItem {
     QKeySequence ShortCut;
     bool Enabled = true;
     bool Visible = true;
+    // Asked each time a menu is shown, when set: an item that answers false
+    // is left out like a hidden one (its shortcut still works). For what is
+    // costly to find out and only matters once the menu is seen.
+    std::function<bool()> Offered;
     bool Break = false; // starts a new column of its submenu
     int ImageIndex = -1;
     int TextId = -1; // caption id in the text table; -1 for fixed or composed captions
@@ -44,6 +48,9 @@ class MenuItem {
     bool Checked() const { return m_checked; }
     // Radio items uncheck the other radio items of their submenu.
     void SetChecked(bool on);
+
+    // Visible, and offered when the menu is shown.
+    bool Shown() const { return Visible && (!Offered || Offered()); }
 
     bool IsRadio() const { return Kind == ItemKind::RadioAuto || Kind == ItemKind::RadioHandler; }
     bool IsCheckable() const;

@@ -34,7 +34,7 @@ void BuildQMenu(MenuItem& root, QMenu& menu, const QList<QIcon>& images) {
     QActionGroup* radios = nullptr; // shows radio marks; the tree keeps the state
     for (int i = 0; i < root.Count(); ++i) {
         MenuItem* item = root.Items(i);
-        if (!item->Visible) continue;
+        if (!item->Shown()) continue;
         if (item->Kind == ItemKind::Separator) {
             menu.addSeparator();
             continue;

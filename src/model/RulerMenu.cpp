@@ -263,6 +263,10 @@ void RulerMenu::BuildLanguageMenu() {
         const QImage flag = LanguageFlagAt(i);
         ilMenuIcons << (flag.isNull() ? QIcon() : QIcon(QPixmap::fromImage(flag)));
         item->ImageIndex = int(ilMenuIcons.size()) - 1;
+        // A language whose texts the installed fonts cannot draw would show
+        // empty boxes: it is not offered (looked at when the menu is first
+        // shown, so the fonts are not set up at start-up for it).
+        item->Offered = [i] { return LanguageDrawable(i); };
         // Languages go between the separator and "Download More Languages".
         LanguageItems.push_back(menuLanguage->Insert(insertAt + i, std::move(item)));
     }

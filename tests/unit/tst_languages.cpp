@@ -1,12 +1,22 @@
 #include "lang/Languages.h"
+#include "model/MenuColumns.h"
+#include "model/MenuView.h"
+#include "model/RulerModel.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidgetAction>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -53,6 +63,75 @@ QByteArray PaddedEntry(qsizetype padding, qsizetype totalBytes = 0) {
 
 QString ShippedFolder() {
     return QFINDTESTDATA("../../resources/Languages");
+}
+
+// The languages that come with the program: file, code, display name.
+struct ShippedLanguage {
+    const char* file;
+    const char* code;
+    const char16_t* name;
+};
+constexpr ShippedLanguage Shipped[] = {
+    {"DE.lng", "DE", u"Deutsch"},        {"ES.lng", "ES", u"Español"},
+    {"FR.lng", "FR", u"Français"},       {"IT.lng", "IT", u"Italiano"},
+    {"JA.lng", "JA", u"日本語"},         {"NL.lng", "NL", u"Nederlands"},
+    {"PL.lng", "PL", u"Polski"},         {"PT-BR.lng", "PT-BR", u"Português (Brasil)"},
+    {"RU.lng", "RU", u"Русский"},        {"UK.lng", "UK", u"Українська"},
+    {"ZH-CN.lng", "ZH-CN", u"简体中文"},
+};
+
+// QMenu's own style option of an action: what its style draws the item from.
+struct MenuAccess : QMenu {
+    using QMenu::initStyleOption;
+};
+
+// Widest menu, in pixels, that still shows whole on a 640 x 480 monitor, the
+// smallest one that the monitor table takes by hand.
+constexpr int MaxMenuWidth = 640;
+
+// Every shown caption of the menu and its submenus that does not fit its
+// item: the item must be as wide as the style asks for the caption as it is
+// drawn (its advance, fallback fonts included) with what goes around it
+// (check and icon column, margins, the shortcut's column, the submenu
+// arrow). Also a menu wider than MaxMenuWidth.
+void CollectCut(QMenu& menu, QStringList& cut) {
+    menu.ensurePolished();
+    if (menu.sizeHint().width() > MaxMenuWidth)
+        cut << QStringLiteral("%1: menu %2 px wide").arg(menu.title()).arg(menu.sizeHint().width());
+    const QFontMetrics fm = menu.fontMetrics();
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator()) continue;
+        if (auto* wa = qobject_cast<QWidgetAction*>(a)) {
+            auto* columns = qobject_cast<MenuColumns*>(wa->defaultWidget());
+            QVERIFY(columns);
+            for (int c = 0; c < columns->ColumnCount(); ++c)
+                for (const MenuColumnItem* item : columns->Column(c)) {
+                    if (item->IsSeparator()) continue;
+                    const QStyleOptionMenuItem opt = item->StyleOption();
+                    const int need = item->fontMetrics().horizontalAdvance(item->Item().Caption);
+                    const int room = item->width();
+                    const int wanted =
+                        item->style()
+                            ->sizeFromContents(QStyle::CT_MenuItem, &opt, QSize(need, 0), &menu)
+                            .width();
+                    if (room < wanted)
+                        cut << QStringLiteral("%1: %2 px for %3 px")
+                                   .arg(item->Item().Caption)
+                                   .arg(room)
+                                   .arg(wanted);
+                }
+            continue;
+        }
+        QStyleOptionMenuItem opt;
+        (menu.*(&MenuAccess::initStyleOption))(&opt, a);
+        const QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+        const int need = fm.horizontalAdvance(caption);
+        const int wanted =
+            menu.style()->sizeFromContents(QStyle::CT_MenuItem, &opt, QSize(need, 0), &menu).width();
+        const int room = menu.actionGeometry(a).width();
+        if (room < wanted) cut << QStringLiteral("%1: %2 px for %3 px").arg(caption).arg(room).arg(wanted);
+        if (a->menu()) CollectCut(*a->menu(), cut);
+    }
 }
 
 } // namespace
@@ -153,9 +232,9 @@ class TestLanguages : public QObject {
 
     void builtInTextIds() {
         const QList<int> ids = BuiltInTextIds();
-        QCOMPARE(ids.size(), 135);
+        QCOMPARE(ids.size(), 136);
         QCOMPARE(ids.first(), 1);
-        QCOMPARE(ids.last(), 209);
+        QCOMPARE(ids.last(), 211);
         for (int id : ids)
             QVERIFY2(BuiltInText(id) != TextNotDefined, qPrintable(QString::number(id)));
     }
@@ -412,11 +491,8 @@ class TestLanguages : public QObject {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("German") << "DE.lng"
-                                << "DE"
-                                << "Deutsch";
-        QTest::newRow("French") << "FR.lng"
-                                << "FR" << QStringLiteral("Français");
+        for (const ShippedLanguage& l : Shipped)
+            QTest::newRow(l.code) << l.file << l.code << QString::fromUtf16(l.name);
     }
     // Every built-in id is translated once, wholly inside the bytes that are
     // read, with the line breaks of the English text; the flag loads.
@@ -444,9 +520,125 @@ class TestLanguages : public QObject {
             QVERIFY2(text.count(FormatTextId(id) + ".:") == 1, where);
             QVERIFY2(t.count(u"\r\n") == BuiltInText(id).count(u"\r\n"), where);
             QVERIFY2(!t.contains(u'\n') || t.count(u'\n') == t.count(u"\r\n"), where);
+            // What the English text carries over: its ellipsis, its colons,
+            // the percentages and brackets of its numbers and units, the
+            // product names; and no '&', which a menu would take for a mnemonic.
+            const QString en = BuiltInText(id);
+            if (en.contains(u"...")) QVERIFY2(t.contains(u"..."), where);
+            if (en.contains(u':')) QVERIFY2(t.contains(u':') || t.contains(u'：'), where);
+            QVERIFY2(t.count(u'%') == en.count(u'%'), where);
+            QVERIFY2(t.count(u'[') == en.count(u'['), where);
+            for (const char16_t* product : {u"Scalimo", u"Vistrel", u"Fennick"})
+                QVERIFY2(t.count(product) == en.count(product), where);
+            QVERIFY2(!t.contains(u'&'), where);
         }
+        // The installed fonts draw it (the Japanese and Chinese texts need a
+        // CJK font: fonts-wqy-microhei).
+        QVERIFY(LanguageDrawable(index));
+    }
+
+    // The shipped flags are what scripts/draw-flags.py draws, in the format
+    // of the others: 16 x 16, 24 bits, uncompressed.
+    void shippedFlagsAreDrawnByTheScript() {
+        const QString script = QFINDTESTDATA("../../scripts/draw-flags.py");
+        QVERIFY(!script.isEmpty());
+        QProcess python;
+        python.start(QStringLiteral("python3"), {script, m_dir.path()});
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.exitCode(), 0);
+        const QStringList drawn = QDir(m_dir.path()).entryList({"*.bmp"}, QDir::Files);
+        QCOMPARE(drawn.size(), 9);
+        QFile german(ShippedFolder() + "/DE.bmp");
+        QVERIFY(german.open(QIODevice::ReadOnly));
+        const QByteArray header = german.read(54);
+        for (const QString& name : drawn) {
+            QFile made(m_dir.filePath(name)), shipped(ShippedFolder() + '/' + name);
+            QVERIFY2(made.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly), qPrintable(name));
+            const QByteArray bytes = made.readAll();
+            QVERIFY2(bytes == shipped.readAll(), qPrintable(name));
+            QVERIFY2(bytes.left(54) == header, qPrintable(name));
+        }
+    }
+
+    // No caption of any shipped language is cut in the menu, in either
+    // orientation (the axis lock's caption follows it), with every item shown.
+    void captionsFitTheMenu_data() {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("EN") << "EN";
+        for (const ShippedLanguage& l : Shipped)
+            QTest::newRow(l.code) << l.code;
+    }
+    void captionsFitTheMenu() {
+        QFETCH(QString, code);
+        LoadLanguages(ShippedFolder());
+        LanguageCode = code;
+        RulerModel model;
+        model.state.Monitors.MonitorCount = 4;
+        model.ShowMonitorMenuItems();
+        for (const bool rotated : {false, true}) {
+            model.menu.menuRotate->SetChecked(rotated);
+            model.ApplyCaptions();
+            QMenu menu;
+            BuildQMenu(model.menu.RightMenu, menu, model.menu.ilMenuIcons);
+            menu.popup(QPoint(0, 0)); // lays out the columns of the colour submenu
+            for (QAction* a : menu.actions())
+                if (a->menu()) {
+                    a->menu()->popup(QPoint(0, 0));
+                    a->menu()->hide();
+                }
+            QStringList cut;
+            CollectCut(menu, cut);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+            menu.hide();
+        }
+    }
+
+    // A character that no font has makes a text undrawable; line breaks and
+    // spaces are never drawn and do not count.
+    void textDrawable_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("drawable");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("Latin") << QStringLiteral("Größe – «Échelle»") << true;
+        QTest::newRow("line breaks") << "one\r\ntwo\t" << true;
+        QTest::newRow("Cyrillic") << QStringLiteral("Линейка") << true;
+        QTest::newRow("Japanese") << QStringLiteral("マウスに追従") << true;
+        QTest::newRow("Chinese") << QStringLiteral("跟随鼠标") << true;
+        QTest::newRow("a character no font has")
+            << QStringLiteral("Abc") + QString::fromUcs4(U"\U000F0000") << false;
+    }
+    void textDrawable() {
+        QFETCH(QString, text);
+        QFETCH(bool, drawable);
+        QCOMPARE(TextDrawable(text, QApplication::font("QMenu")), drawable);
+    }
+
+    // A language the fonts cannot draw is not offered in the Language
+    // submenu and a stored setting naming it selects English; one in Latin
+    // letters is offered without a look at the fonts.
+    void undrawableLanguage() {
+        WriteFile(m_dir.filePath("de.lng"), Utf16("000.:Deutsch:.000 033.:Am Mauszeiger heften:.033"));
+        WriteFile(m_dir.filePath("xx.lng"),
+                  Utf16(QStringLiteral("000.:X") + QString::fromUcs4(U"\U000F0000") + ":.000"));
+        LoadLanguages(folder());
+        QVERIFY(LanguageDrawable(0));
+        QVERIFY(!LanguageDrawable(1));
+        QCOMPARE(LanguageIndexForSetting("DE"), 0);
+        QCOMPARE(LanguageIndexForSetting("XX"), -1);
+
+        RulerMenu menu;
+        menu.BuildLanguageMenu();
+        QVERIFY(menu.LanguageItems[0]->Shown());
+        QVERIFY(!menu.LanguageItems[1]->Shown());
+        QMenu shown;
+        BuildQMenu(*menu.menuLanguage, shown, menu.ilMenuIcons);
+        QStringList names;
+        for (QAction* a : shown.actions())
+            names << a->objectName();
+        QVERIFY(names.contains("menuLangDE"));
+        QVERIFY(!names.contains("menuLangXX"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestLanguages)
+QTEST_MAIN(TestLanguages)
 #include "tst_languages.moc"

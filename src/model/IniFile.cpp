@@ -138,7 +138,9 @@ std::optional<int> ParseInteger(const QByteArray& t) {
 }
 
 // [+-] digits [sep digits] [e [+-] digits], with at least one mantissa digit;
-// sep is "." or the locale's separator.
+// sep is ".", "," or the locale's separator. The file holds no digit
+// grouping, so a comma can only be a decimal separator: a value written with
+// one user's separator reads the same for every other user.
 std::optional<double> ParseFloat(const QByteArray& t) {
     const QByteArray localeSep = QLocale().decimalPoint().toUtf8();
     const char* p = t.constData();
@@ -156,7 +158,7 @@ std::optional<double> ParseFloat(const QByteArray& t) {
         if (p[i] >= '0' && p[i] <= '9') {
             ascii += p[i++];
             digits = true;
-        } else if (!point && p[i] == '.') {
+        } else if (!point && (p[i] == '.' || p[i] == ',')) {
             ascii += '.';
             ++i;
             point = true;

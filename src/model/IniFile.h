@@ -43,7 +43,8 @@ class IniFile {
     // Decimal with an optional minus, or hexadecimal after "$", "0x" or "0X"
     // (up to 32 bits, taken as the bit pattern: "$FFFFFFFF" is -1).
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
-    // Decimal with "." or the user's decimal separator, optional exponent.
+    // Decimal with ".", "," or the user's decimal separator, optional
+    // exponent: whichever separator the user who wrote it had.
     double ReadFloat(const QString& section, const QString& key, double defaultValue) const;
     bool ValueExists(const QString& section, const QString& key) const;
     bool SectionExists(const QString& section) const;

@@ -140,6 +140,8 @@ void ReadSettings(RulerModel& model, const IniFile& ini, const QVector<QRect>& d
     CustomValues& c = s.Custom;
     c.CustomUnit.UnitName = ini.ReadString(Custom, "UnitName", "Kilometers");
     c.CustomUnit.UnitAbbr = ini.ReadString(Custom, "UnitAbbr", "km");
+    // Written with the decimal separator of whoever saved them; read with
+    // either a full stop or a comma.
     c.CustomUnit.UTMNumerator = ini.ReadFloat(Custom, "UTMNumerator", 1000);
     c.CustomUnit.UTMDenominator = ini.ReadFloat(Custom, "UTMDenominator", 1);
     c.CustomUnit.MagNumerator = ini.ReadFloat(Custom, "MagNumerator", 1);

@@ -321,8 +321,15 @@ class TestIniFile : public QObject {
         QTest::newRow("float no digits") << "float" << QByteArray(".") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float exponent only") << "float" << QByteArray("e5") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float two points") << "float" << QByteArray("1.2.3") << QVariant(2.0) << QVariant(2.0);
+        // Written under a locale with a decimal comma: read the same in any locale.
         QTest::newRow("float comma in English")
-            << "float" << QByteArray("1,5") << QVariant(2.0) << QVariant(2.0);
+            << "float" << QByteArray("1,5") << QVariant(2.0) << QVariant(1.5);
+        QTest::newRow("float comma and exponent")
+            << "float" << QByteArray("-2,5e3") << QVariant(2.0) << QVariant(-2500.0);
+        QTest::newRow("float comma and point")
+            << "float" << QByteArray("1,2.3") << QVariant(2.0) << QVariant(2.0);
+        QTest::newRow("float two commas")
+            << "float" << QByteArray("1,234,5") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float nan") << "float" << QByteArray("nan") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float inf") << "float" << QByteArray("inf") << QVariant(2.0) << QVariant(2.0);
         QTest::newRow("float garbage") << "float" << QByteArray("12abc") << QVariant(2.0) << QVariant(2.0);

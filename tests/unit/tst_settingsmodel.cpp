@@ -15,6 +15,7 @@ class TestSettingsModel : public QObject {
     void windowStaysValid_data();
     void windowStaysValid();
     void roundTrip();
+    void customValuesAcrossLocales();
 };
 
 namespace {
@@ -177,6 +178,35 @@ void TestSettingsModel::roundTrip() {
     WriteSettings(c, only);
     QCOMPARE(only.ToBytes(),
              QByteArray("[General]\nShowAdvanced=1\nSaveSettingsOnExit=0\nAutoStart=0\nStartupCheck=1\n"));
+}
+
+// Custom values saved by a user with a decimal comma are kept by a user with
+// a decimal point, and the other way round.
+void TestSettingsModel::customValuesAcrossLocales() {
+    const QLocale previous;
+    RulerModel a;
+    a.state.Custom.CustomUnit.UTMNumerator = 2.5;
+    a.state.Custom.CustomUnit.MagDenominator = 12345.6;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    IniFile german = iniOf("");
+    WriteSettings(a, german);
+    QLocale::setDefault(QLocale::c());
+    RulerModel b;
+    ReadSettings(b, german, {QRect(0, 0, 1920, 1080)});
+    IniFile english = iniOf("");
+    WriteSettings(b, english);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RulerModel c;
+    ReadSettings(c, english, {QRect(0, 0, 1920, 1080)});
+    QLocale::setDefault(previous);
+
+    QVERIFY(german.ToBytes().contains("\nUTMNumerator=2,5\n"));
+    QVERIFY(german.ToBytes().contains("\nMagDenominator=12345,6\n"));
+    QCOMPARE(b.state.Custom.CustomUnit.UTMNumerator, 2.5);
+    QCOMPARE(b.state.Custom.CustomUnit.MagDenominator, 12345.6);
+    QVERIFY(english.ToBytes().contains("\nUTMNumerator=2.5\n"));
+    QCOMPARE(c.state.Custom.CustomUnit.UTMNumerator, 2.5);
+    QCOMPARE(c.state.Custom.CustomUnit.MagDenominator, 12345.6);
 }
 
 QTEST_MAIN(TestSettingsModel)

@@ -6,18 +6,10 @@
 #include "services/WebLinks.h"
 #include "services/unitDialog.h"
 
-#include <QMutexLocker>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-#include <utility>
+#include "platform/HttpGet.h"
 
-namespace {
-// How often the thread looks whether it was asked to stop.
-constexpr int StopPollMs = 50;
-} // namespace
+#include <QMutexLocker>
+#include <utility>
 
 void OnlineCheckResult::Store(const QString& text) {
     QMutexLocker lock(&m_lock);
@@ -29,73 +21,32 @@ QString OnlineCheckResult::Take() {
     return std::exchange(m_text, QString());
 }
 
-TOnlineCheck::TOnlineCheck(const QUrl& url, std::shared_ptr<OnlineCheckResult> result, int timeLimitMs)
-    : m_url(url), m_result(std::move(result)), m_timeLimitMs(timeLimitMs) {
-    setObjectName(QStringLiteral("OnlineCheck")); // the thread's name for debuggers
-}
-
-TOnlineCheck* TOnlineCheck::Start(const QUrl& url, std::shared_ptr<OnlineCheckResult> result) {
-    auto* check = new TOnlineCheck(url, std::move(result));
-    connect(check, &QThread::finished, check, &QObject::deleteLater);
-    check->start();
+TOnlineCheck* TOnlineCheck::Start(const QUrl& url, std::shared_ptr<OnlineCheckResult> result,
+                                  int timeLimitMs) {
+    auto* check = new TOnlineCheck;
+    HttpLimits limits;
+    limits.timeLimitMs = timeLimitMs;
+    limits.maxBody = MaxVersionBody;
+    // The answer arrives on the request's thread, which stores the result as
+    // its last action and lets this object go on the user-interface thread.
+    // It never runs after Stop, which cancels first.
+    const auto done = [check, result = std::move(result)](const HttpAnswer& answer) {
+        // A redirect (3xx) is not followed: it is no answer. An empty body
+        // would look like no result at all, so it is a failure too.
+        const bool ok =
+            answer.complete && answer.status >= 200 && answer.status < 300 && !answer.body.isEmpty();
+        result->Store(ok ? QString::fromLatin1(answer.body) : OnlineCheckError);
+        QMetaObject::invokeMethod(
+            check, [check] { check->deleteLater(); }, Qt::QueuedConnection);
+    };
+    check->m_get = HttpGet::Start(url, QByteArray(ProductName) + '/' + QByteArray(ProductVersion), limits,
+                                  "OnlineCheck", done);
     return check;
 }
 
 void TOnlineCheck::Stop() {
-    requestInterruption();
-    wait(QDeadlineTimer(2000));
-}
-
-void TOnlineCheck::Execute() {
-    QString result = OnlineCheckError;
-    bool stopped = false;
-    {
-        QNetworkAccessManager manager;
-        manager.setProxy(QNetworkProxy::NoProxy);
-        manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        QNetworkRequest request(m_url);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setHeader(QNetworkRequest::UserAgentHeader,
-                          QByteArray(ProductName) + '/' + QByteArray(ProductVersion));
-        QNetworkReply* reply = manager.get(request);
-
-        QByteArray body;
-        bool tooLong = false;
-        // Read as the bytes come, and give up as soon as there are too many.
-        const auto readBody = [&] {
-            body += reply->read(MaxVersionBody + 1 - body.size());
-            if (body.size() > MaxVersionBody) {
-                tooLong = true;
-                reply->abort();
-            }
-        };
-        connect(reply, &QNetworkReply::readyRead, reply, readBody);
-        connect(reply, &QNetworkReply::finished, reply, [this] { exit(0); });
-
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-        limit.start(m_timeLimitMs);
-        QTimer stopPoll;
-        connect(&stopPoll, &QTimer::timeout, reply, [&] {
-            if (!isInterruptionRequested()) return;
-            stopped = true;
-            reply->abort();
-        });
-        stopPoll.start(StopPollMs);
-
-        if (!reply->isFinished()) exec();
-        if (!tooLong && reply->error() == QNetworkReply::NoError) readBody();
-
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // A redirect (3xx) is not followed: it is no answer.
-        if (!stopped && !tooLong && reply->error() == QNetworkReply::NoError && status >= 200 &&
-            status < 300 && !body.isEmpty())
-            result = QString::fromLatin1(body);
-        delete reply;
-    }
-    // A check asked to stop leaves nothing: nobody waits for it any more.
-    if (!stopped && !isInterruptionRequested()) m_result->Store(result);
+    m_get->Cancel();
+    delete this;
 }
 
 void ReportOnlineCheck(const QString& result, bool manual, const QRect& owner) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QMutex>
+#include <QObject>
 #include <QRect>
 #include <QString>
-#include <QThread>
 #include <QUrl>
 #include <memory>
 
@@ -29,33 +29,28 @@ class OnlineCheckResult {
 
 inline const QString OnlineCheckError = QStringLiteral("ERROR");
 
-class TOnlineCheck : public QThread {
+class HttpGet;
+
+// One check: a GET on a thread of its own that frees this object when it
+// ends. The thread is never waited for: the program may end during a check.
+class TOnlineCheck : public QObject {
     Q_OBJECT
   public:
-    // The whole request, from connecting to the last byte.
+    // The whole request, from the name lookup to the last byte.
     static constexpr int TimeLimitMs = 10000;
 
-    TOnlineCheck(const QUrl& url, std::shared_ptr<OnlineCheckResult> result, int timeLimitMs = TimeLimitMs);
-
     // Creates a check that frees itself when it ends, and starts it.
-    static TOnlineCheck* Start(const QUrl& url, std::shared_ptr<OnlineCheckResult> result);
+    static TOnlineCheck* Start(const QUrl& url, std::shared_ptr<OnlineCheckResult> result,
+                               int timeLimitMs = TimeLimitMs);
 
-    // Asks the check to end now: the request is dropped and no result is
-    // stored. Waits a moment for the thread to close its connection, never
-    // for the network.
+    // Ends the check now and frees it: the connection is dropped and no
+    // result is stored. Returns at once, whatever the network does.
     void Stop();
 
-  protected:
-    void run() override { Execute(); }
-
   private:
-    // One GET, redirects not followed, the body read up to MaxVersionBody
-    // bytes (more is an error), the whole request within the time limit.
-    void Execute();
+    TOnlineCheck() = default;
 
-    QUrl m_url;
-    std::shared_ptr<OnlineCheckResult> m_result;
-    int m_timeLimitMs;
+    std::shared_ptr<HttpGet> m_get;
 };
 
 // Tells the user what a finished check found. A newer version asks whether

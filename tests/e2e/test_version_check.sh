@@ -3,7 +3,10 @@
 # at start-up and opens the download page on Yes; the same version is silent
 # at start-up and told from the menu; a 404, a redirect and a server that
 # never answers are failures from the menu, while the ruler stays responsive;
-# the program ends without waiting for a check in progress.
+# the program ends without waiting for a check in progress. Hostile servers
+# (a body that never ends, a huge header line, a slow drip) are failures that
+# cost the program next to nothing and leave no thread behind, and SIGTERM
+# during such a check ends the program at once.
 source "$(dirname "$0")/lib.sh"
 e2e_start_x 1920x1080
 e2e_install "$1"
@@ -28,6 +31,20 @@ requests_reach() {
   return 1
 }
 check_now() { e2e_focus_ruler && e2e_menu_keys Up Up Up Up Right Down Return; }
+# What the program has spent so far: CPU time in clock ticks, bytes read by
+# read() and the like (files and sockets), and its threads.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+bytes_read() { awk '/^rchar:/ {print $2}' "/proc/$1/io"; }
+thread_count() { ls "/proc/$1/task" | wc -l; }
+# Waits up to $1 tenths of a second for the program to end.
+ends_within_tenths() {
+  local i
+  for i in $(seq "$1"); do
+    kill -0 "$E2E_APP_PID" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$E2E_APP_PID" 2>/dev/null
+}
 stop_program() {
   kill -TERM "$E2E_APP_PID"
   check "$1: ends on SIGTERM" e2e_wait_exit 5
@@ -100,4 +117,45 @@ e2e_run
 check "exit while waiting: the start-up check asks the site" requests_reach 1
 stop_program "exit while waiting"
 check "exit while waiting: no message on the way" test -z "$(e2e_message_dialog)"
+
+# 7. Hostile servers, from the menu: each is a failure, and the whole check,
+# measured from before it to 3 s after its message, reads less than 512 KB
+# (the version file is 64 bytes at most, the headers 16 KB), uses less than
+# 2 s of CPU time and leaves no thread behind. Generous bounds: a normal
+# check reads a few KB in a few milliseconds.
+printf '[General]\nStartupCheck=0\n' >"$INI"
+HZ=$(getconf CLK_TCK)
+for mode in endless hugeheader drip; do
+  echo "$mode" >"$SRV/mode"
+  : >"$SRV/requests"
+  e2e_run
+  pid=$E2E_PROG_PID
+  sleep 1
+  threads0=$(thread_count "$pid") read0=$(bytes_read "$pid") cpu0=$(cpu_ticks "$pid")
+  check "$mode: Check Now from the menu" check_now
+  check "$mode: the site is asked" requests_reach 1
+  check "$mode: a message appears" e2e_wait_dialog 30
+  check "$mode: with the error icon" test "$(e2e_dialog_icon_colour)" = red
+  sleep 3 # anything still reading after the failure shows in the counters
+  read=$(($(bytes_read "$pid") - read0)) cpu=$(($(cpu_ticks "$pid") - cpu0)) threads=$(thread_count "$pid")
+  check "$mode: read $read bytes, less than 512 KB" test "$read" -lt 524288
+  check "$mode: used $cpu CPU ticks, less than 2 s" test "$cpu" -lt $((2 * HZ))
+  check "$mode: $threads threads, as before the check ($threads0)" test "$threads" -le "$threads0"
+  check "$mode: answered" e2e_answer_dialog
+  stop_program "$mode"
+done
+
+# 8. SIGTERM half a second into a start-up check that a hostile server keeps
+# busy: the program ends within 1.5 s, without waiting for the check.
+printf '[General]\nStartupCheck=1\n' >"$INI"
+for mode in endless hugeheader drip; do
+  echo "$mode" >"$SRV/mode"
+  : >"$SRV/requests"
+  e2e_run
+  check "$mode at exit: the start-up check asks the site" requests_reach 1
+  sleep 0.5
+  kill -TERM "$E2E_APP_PID"
+  check "$mode at exit: ends within 1.5 s of SIGTERM" ends_within_tenths 15
+  check "$mode at exit: ended" e2e_wait_exit 10
+done
 e2e_finish

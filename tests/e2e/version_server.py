@@ -7,11 +7,16 @@ every path asked for to DIR/requests, one a line. Each request reads DIR/mode:
   404         404 Not Found
   redirect    302 to /lastver/moved.txt, which would answer 3.99
   silent      accepts the request and never answers
+  endless     200 without a length, then a body that never ends
+  hugeheader  200 with a 32 MB header line, then 3.29
+  drip        200, then one byte of a header every half second, forever
+The last three go on until the client goes away.
 """
 import http.server
 import os
 import sys
 import threading
+import time
 
 folder = sys.argv[1]
 
@@ -36,8 +41,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", "/lastver/moved.txt")
             self.send_header("Content-Length", "0")
             self.end_headers()
+        elif mode in ("endless", "hugeheader", "drip"):
+            try:
+                self.hostile(mode)
+            except OSError:  # the client closed the connection
+                pass
         else:  # silent
             threading.Event().wait()
+
+    def hostile(self, mode):
+        self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n")
+        if mode == "endless":
+            self.wfile.write(b"\r\n")
+            block = b"3.29" * 16384
+            while True:
+                self.wfile.write(block)
+        elif mode == "hugeheader":
+            self.wfile.write(b"X-Pad: ")
+            block = b"a" * (1 << 20)
+            for _ in range(32):
+                self.wfile.write(block)
+            self.wfile.write(b"\r\nContent-Length: 4\r\n\r\n3.29")
+        else:
+            while True:
+                self.wfile.write(b"X")
+                time.sleep(0.5)
 
     def answer(self, status, body):
         self.send_response(status)

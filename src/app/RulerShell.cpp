@@ -33,10 +33,11 @@ void TfrmRuler::BindShellHandlers() {
 
 void TfrmRuler::menuAutostartClick(MenuItem*) {
     MenuItem* item = m_menu.menuAutostart;
-    item->SetChecked(!item->Checked());
-    // The item keeps its new state even when the entry could not be written.
-    if (const auto failed = ApplyAutostart(item->Checked(), m_exePath))
-        ShowMessageDialog(QString::fromLatin1(ProductName), *failed, {LangText(100)}, DialogIconError,
+    // The item shows whether the entry is there, also after a failure.
+    const AutostartResult r = ApplyAutostart(!item->Checked(), m_exePath);
+    item->SetChecked(r.entryExists);
+    if (r.error)
+        ShowMessageDialog(QString::fromLatin1(ProductName), *r.error, {LangText(100)}, DialogIconError,
                           RulerRect());
 }
 

@@ -7,6 +7,7 @@
 #include "model/ProgramFiles.h"
 #include "monitors/MultiMonSetupUnit.h"
 #include "platform/Desktop.h"
+#include "platform/ProgramPath.h"
 #include "render/Resources.h"
 #include "services/Vistrel.h"
 #include "services/unitDialog.h"
@@ -22,8 +23,7 @@
 
 TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), m_model(model),
-      m_menu(model.menu), m_state(model.state),
-      m_exePath(exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath),
+      m_menu(model.menu), m_state(model.state), m_exePath(exePath.isEmpty() ? programFilePath() : exePath),
       m_exeDir(QFileInfo(m_exePath).absolutePath()), m_settingsFile(::SettingsFileName(m_exePath)) {
     setWindowTitle(QString::fromLatin1(ProductName));
     setAttribute(Qt::WA_QuitOnClose, false); // closing runs the shutdown sequence and quits explicitly

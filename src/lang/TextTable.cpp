@@ -170,6 +170,8 @@ constexpr TBuiltInText BuiltInTexts[] = {
           u"may cause unpredictable behavior of Scalimo!"},
     {209, u"It is important to fully understand this procedure.\r\n"
           u"Please refer to online Help before proceeding."},
+    {211, u"Scalimo cannot be started at login\r\n"
+          u"from this folder:"},
 };
 // clang-format on
 

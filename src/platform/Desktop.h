@@ -80,15 +80,23 @@ class Desktop {
     virtual bool openUrl(const QUrl& url) = 0;
 
     // The entry that starts a program when the user logs in (on X11 an XDG
-    // autostart entry $XDG_CONFIG_HOME/autostart/<name>.desktop).
+    // autostart entry $XDG_CONFIG_HOME/autostart/<name>.desktop). Exists:
+    // there is an entry file of that name (a folder, a link that leads
+    // nowhere and the like are none).
     virtual bool autostartEntryExists(const QString& name) const = 0;
+    // Whether an entry can start the program at this full path at all: the
+    // session may take no entry for some paths.
+    virtual bool autostartCanStart(const QString& program) const = 0;
     // Writes the entry for the program's full path; on failure, why.
     virtual std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) = 0;
-    // Removes the entry; false when it could not be removed.
-    virtual bool removeAutostartEntry(const QString& name) = 0;
+    // Removes the entry; on failure, why.
+    virtual std::optional<QString> removeAutostartEntry(const QString& name) = 0;
 
     // Starts a program with an argument list (never through a shell) in a
-    // working folder, without waiting for it. NotFound: no such file.
+    // working folder, without waiting for it. NotFound: nothing that can be
+    // started as a program at that full path (a missing file, a relative
+    // path, a file that may not be run or that the system cannot run);
+    // Failed: the program was not started for another reason.
     enum class StartResult { Started, NotFound, Failed };
     virtual StartResult startProgram(const QString& program, const QStringList& arguments,
                                      const QString& workingFolder) = 0;
@@ -119,5 +127,7 @@ void preparePlatformEnvironment();
 void registerFonts();
 
 // Calls handler on the event loop when the process is asked to terminate
-// (SIGTERM, SIGINT, SIGHUP on POSIX). Returns false when unsupported.
+// (SIGTERM, SIGINT, SIGHUP on POSIX). A signal that the process inherited
+// as ignored stays ignored (a program started by nohup keeps running when
+// the terminal hangs up). Returns false when unsupported.
 bool installTerminationHandler(void (*handler)());

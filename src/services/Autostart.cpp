@@ -1,19 +1,30 @@
 #include "services/Autostart.h"
 
+#include "lang/Languages.h"
 #include "platform/Desktop.h"
+#include "platform/ProgramPath.h"
 
 #include <QFileInfo>
 
-std::optional<QString> ApplyAutostart(bool on, const QString& exePath) {
+AutostartResult ApplyAutostart(bool on, const QString& exePath) {
     const QString name = QString::fromLatin1(AutostartName);
+    const QString program = QFileInfo(exePath).absoluteFilePath();
     Desktop& d = desktop();
+    AutostartResult result;
     if (!on) {
-        if (d.autostartEntryExists(name)) d.removeAutostartEntry(name);
-        return std::nullopt;
+        if (d.autostartEntryExists(name)) {
+            if (const std::optional<QString> failed = d.removeAutostartEntry(name))
+                result.error = QStringLiteral("Unable to remove the autostart entry.\n\n%1").arg(*failed);
+        }
+    } else if (!d.autostartEntryExists(name)) {
+        if (!d.autostartCanStart(program)) {
+            result.error =
+                LangText(211) + QStringLiteral("\n\n") + displayFilePath(QFileInfo(program).absolutePath());
+        } else if (const std::optional<QString> failed = d.writeAutostartEntry(name, program)) {
+            result.error = QStringLiteral("Unable to write the autostart entry.\n\n%1").arg(*failed);
+        }
     }
-    if (d.autostartEntryExists(name)) return std::nullopt;
-    if (const std::optional<QString> failed =
-            d.writeAutostartEntry(name, QFileInfo(exePath).absoluteFilePath()))
-        return QStringLiteral("Unable to write the autostart entry.\n\n%1").arg(*failed);
-    return std::nullopt;
+    // What is there now, whatever was asked for and whatever failed.
+    result.entryExists = d.autostartEntryExists(name);
+    return result;
 }

@@ -7,8 +7,13 @@
 // command touches it; at start-up the item's state comes from the settings.
 inline constexpr const char* AutostartName = "Scalimo";
 
-// Follows menuAutostart's new state: on writes the entry for the executable
-// when none exists (an existing entry is left as it is), off removes it.
-// Returns the message for the user when the entry could not be written; a
-// removal that fails is not reported.
-std::optional<QString> ApplyAutostart(bool on, const QString& exePath);
+// What switching the entry on or off left behind.
+struct AutostartResult {
+    bool entryExists = false;     // the state menuAutostart must show
+    std::optional<QString> error; // the message for the user when it failed
+};
+
+// Follows menuAutostart's wanted state: on writes the entry for the
+// executable when none exists (an existing entry is left as it is), off
+// removes it. A program that no entry could start (text 211) gets none.
+AutostartResult ApplyAutostart(bool on, const QString& exePath);

@@ -6,6 +6,7 @@
 #include "services/WebLinks.h"
 #include "services/unitDialog.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QString ReadMagnifierPath() {
@@ -14,7 +15,9 @@ QString ReadMagnifierPath() {
 }
 
 void LaunchVistrel(const QString& MagnifierPath, const QRect& owner) {
-    if (!MagnifierPath.isEmpty()) {
+    // Only a full path names the program: a relative one would depend on the
+    // folder the ruler was started in.
+    if (QDir::isAbsolutePath(MagnifierPath)) {
         const Desktop::StartResult r =
             desktop().startProgram(MagnifierPath, {}, QFileInfo(MagnifierPath).absolutePath());
         if (r != Desktop::StartResult::NotFound) return;

@@ -217,34 +217,44 @@ void TestShell::linksOpenTheirAddresses() {
 void TestShell::autostart_data() {
     QTest::addColumn<bool>("checkedBefore");
     QTest::addColumn<bool>("entryBefore");
-    QTest::addColumn<bool>("writeFails");
+    QTest::addColumn<QString>("failure"); // "write", "remove", "unstartable" or ""
     QTest::addColumn<int>("writes");
-    QTest::addColumn<bool>("entryAfter");
-    QTest::addColumn<bool>("errorShown");
-    QTest::newRow("on: written") << false << false << false << 1 << true << false;
-    QTest::newRow("on: an existing entry is left alone") << false << true << false << 0 << true << false;
-    QTest::newRow("on: a failed write is reported") << false << false << true << 1 << false << true;
-    QTest::newRow("off: removed") << true << true << false << 0 << false << false;
-    QTest::newRow("off: nothing to remove") << true << false << false << 0 << false << false;
+    QTest::addColumn<bool>("entryAfter"); // and so the item's state
+    QTest::addColumn<QString>("error");   // a text the message holds; "" for none
+    QTest::newRow("on: written") << false << false << "" << 1 << true << "";
+    QTest::newRow("on: an existing entry is left alone") << false << true << "" << 0 << true << "";
+    QTest::newRow("on: a failed write is reported") << false << false << "write" << 1 << false << "disk full";
+    QTest::newRow("on: a program no entry can start")
+        << false << false << "unstartable" << 0 << false << text(211);
+    QTest::newRow("off: removed") << true << true << "" << 0 << false << "";
+    QTest::newRow("off: nothing to remove") << true << false << "" << 0 << false << "";
+    QTest::newRow("off: a failed removal is reported")
+        << true << true << "remove" << 0 << true << "read-only";
 }
 
 void TestShell::autostart() {
     QFETCH(bool, checkedBefore);
     QFETCH(bool, entryBefore);
-    QFETCH(bool, writeFails);
+    QFETCH(QString, failure);
+    QFETCH(bool, entryAfter);
+    QFETCH(QString, error);
     RulerFixture f(false);
     f.start();
     f.m.menuAutostart->SetChecked(checkedBefore);
     if (entryBefore) f.fake.autostartEntries << "Scalimo";
-    if (writeFails) f.fake.autostartWriteError = "disk full";
+    if (failure == "write") f.fake.autostartWriteError = "disk full";
+    if (failure == "remove") f.fake.autostartRemoveError = "read-only";
+    f.fake.autostartStartable = failure != "unstartable";
     DialogAnswerer answerer;
     f.m.menuAutostart->Click();
-    QCOMPARE(f.m.menuAutostart->Checked(), !checkedBefore); // kept even after a failure
     QTEST(int(f.fake.autostartWrites.size()), "writes");
     if (!f.fake.autostartWrites.isEmpty()) QCOMPARE(f.fake.autostartWrites[0], "Scalimo=" + f.exePath());
-    QTEST(f.fake.autostartEntries.contains("Scalimo"), "entryAfter");
-    QTEST(!answerer.messages.isEmpty(), "errorShown");
-    if (!answerer.messages.isEmpty()) QVERIFY(answerer.messages[0].contains("disk full"));
+    QCOMPARE(f.fake.autostartEntries.contains("Scalimo"), entryAfter);
+    // The item shows what is there, also after a failure.
+    QCOMPARE(f.m.menuAutostart->Checked(), entryAfter);
+    QCOMPARE(answerer.messages.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty()) QVERIFY2(answerer.messages[0].contains(error), qPrintable(answerer.messages[0]));
+    if (failure == "unstartable") QVERIFY(answerer.messages[0].endsWith(f.dir.path()));
 }
 
 void TestShell::vistrel_data() {
@@ -261,6 +271,8 @@ void TestShell::vistrel_data() {
     QTest::newRow("file gone, No") << "<dir>/vistrel/vistrel" << R::NotFound << 2 << true << "";
     QTest::newRow("started") << "<dir>/vistrel/vistrel" << R::Started << 1 << false << "";
     QTest::newRow("other failure: silent") << "<dir>/vistrel/vistrel" << R::Failed << 1 << false << "";
+    QTest::newRow("relative path: not looked for")
+        << "vistrel/vistrel" << R::Started << 1 << true << "http://127.0.0.1:1/download.htm";
 }
 
 void TestShell::vistrel() {
@@ -278,7 +290,7 @@ void TestShell::vistrel() {
     f.fake.systemSettings.clear(); // read once, at start-up
     DialogAnswerer answerer(answer);
     QTest::keyClick(&r, Qt::Key_M, Qt::ControlModifier);
-    if (path.isEmpty()) {
+    if (!QDir::isAbsolutePath(path)) {
         QVERIFY(f.fake.startedPrograms.isEmpty());
     } else {
         QCOMPARE(f.fake.startedPrograms.size(), 1);

@@ -39,8 +39,9 @@ std::optional<QString> FakeDesktop::writeAutostartEntry(const QString& name, con
     return std::nullopt;
 }
 
-bool FakeDesktop::removeAutostartEntry(const QString& name) {
+std::optional<QString> FakeDesktop::removeAutostartEntry(const QString& name) {
     autostartRemovals << name;
-    if (!autostartRemoveResult) return false;
-    return autostartEntries.removeAll(name) > 0;
+    if (autostartRemoveError) return autostartRemoveError;
+    autostartEntries.removeAll(name);
+    return std::nullopt;
 }

@@ -19,9 +19,10 @@ class FakeDesktop : public Desktop {
     QImage fakeScreen; // virtual-screen picture, top-left at screenOrigin
     QPoint screenOrigin;
     bool openUrlResult = true;
-    QStringList autostartEntries;               // names of the entries that exist
-    std::optional<QString> autostartWriteError; // the reason a write fails with
-    bool autostartRemoveResult = true;
+    QStringList autostartEntries;                // names of the entries that exist
+    std::optional<QString> autostartWriteError;  // the reason a write fails with
+    std::optional<QString> autostartRemoveError; // the reason a removal fails with
+    bool autostartStartable = true;              // the answer of autostartCanStart
     StartResult startProgramResult = StartResult::Started;
     QMap<QString, QString> systemSettings; // "organization/application/key" -> value
 
@@ -56,8 +57,9 @@ class FakeDesktop : public Desktop {
         return openUrlResult;
     }
     bool autostartEntryExists(const QString& name) const override { return autostartEntries.contains(name); }
+    bool autostartCanStart(const QString&) const override { return autostartStartable; }
     std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) override;
-    bool removeAutostartEntry(const QString& name) override;
+    std::optional<QString> removeAutostartEntry(const QString& name) override;
     StartResult startProgram(const QString& program, const QStringList& arguments,
                              const QString& workingFolder) override {
         startedPrograms << Started{program, arguments, workingFolder};

@@ -19,7 +19,11 @@ class TestShellRules : public QObject {
     void versionBody();
     void execArgument_data();
     void execArgument();
+    void programExec_data();
+    void programExec();
     void autostartEntry();
+    void configHome_data();
+    void configHome();
     void mailLink_data();
     void mailLink();
     void siteBaseAddress_data();
@@ -113,8 +117,46 @@ void TestShellRules::execArgument() {
     QTEST(ExecValue({path}), "exec");
 }
 
+// The Exec value of the autostart entry: what the desktop-entry rules and
+// GLib both take, or none. GLib looks for the program named by the value as
+// the file holds it, %% and all; a path with % is started through env.
+void TestShellRules::programExec_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("exec"); // as the file holds it; "-" for none
+    QTest::newRow("plain") << "/usr/bin/scalimo"
+                           << "/usr/bin/scalimo";
+    QTest::newRow("reserved characters") << "/opt/my \"tools\" $x/scalimo"
+                                         << "\"/opt/my \\\\\"tools\\\\\" \\\\$x/scalimo\"";
+    QTest::newRow("equals sign") << "/opt/a=b/scalimo"
+                                 << "/opt/a=b/scalimo";
+    QTest::newRow("line break") << "/opt/a\nb/scalimo"
+                                << "\"/opt/a\\nb/scalimo\"";
+    QTest::newRow("percent") << "/opt/100%/scalimo"
+                             << "env /opt/100%%/scalimo";
+    QTest::newRow("percent and space") << "/opt/100 %/scalimo"
+                                       << "env \"/opt/100 %%/scalimo\"";
+    QTest::newRow("percent and backslash") << "/opt/a\\%/scalimo"
+                                           << "env \"/opt/a\\\\\\\\%%/scalimo\"";
+    QTest::newRow("percent and equals sign: env would take it for a variable") << "/opt/a=100%/scalimo"
+                                                                               << "-";
+    QTest::newRow("control character") << "/opt/a\x01"
+                                          "b/scalimo"
+                                       << "-";
+    QTest::newRow("delete character") << "/opt/a\x7f/scalimo"
+                                      << "-";
+}
+
+void TestShellRules::programExec() {
+    QFETCH(QString, path);
+    QFETCH(QString, exec);
+    QCOMPARE(ProgramExecValue(path).value_or("-"), exec);
+    const std::optional<QString> entry = AutostartEntryText("Scalimo", path);
+    QCOMPARE(entry.has_value(), exec != "-");
+    if (entry) QVERIFY(entry->split('\n').contains("Exec=" + exec));
+}
+
 void TestShellRules::autostartEntry() {
-    const QString text = AutostartEntryText("Scalimo", "/opt/my tools/scalimo");
+    const QString text = AutostartEntryText("Scalimo", "/opt/my tools/scalimo").value_or(QString());
     const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), QString("[Desktop Entry]"));
     QVERIFY(lines.contains("Type=Application"));
@@ -122,9 +164,28 @@ void TestShellRules::autostartEntry() {
     QVERIFY(lines.contains("Exec=\"/opt/my tools/scalimo\""));
     QCOMPARE(lines.filter("Exec=").size(), 1);
     // A path with a line break stays on the Exec line.
-    QCOMPARE(AutostartEntryText("Scalimo", "/a\nb").count('\n'), text.count('\n'));
+    QCOMPARE(AutostartEntryText("Scalimo", "/a\nb").value_or(QString()).count('\n'), text.count('\n'));
     QCOMPARE(AutostartEntryPath("/home/u/.config", "Scalimo"),
              QString("/home/u/.config/autostart/Scalimo.desktop"));
+}
+
+// XDG_CONFIG_HOME counts only as an absolute path.
+void TestShellRules::configHome_data() {
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("absolute") << "/tmp/cfg/"
+                              << "/tmp/cfg";
+    QTest::newRow("unset") << ""
+                           << "/home/u/.config";
+    QTest::newRow("relative") << "cfg"
+                              << "/home/u/.config";
+    QTest::newRow("relative to the current folder") << "./cfg"
+                                                    << "/home/u/.config";
+}
+
+void TestShellRules::configHome() {
+    QFETCH(QString, variable);
+    QTEST(XdgConfigHome(variable, "/home/u"), "folder");
 }
 
 void TestShellRules::mailLink_data() {

@@ -1,5 +1,6 @@
 #include "platform/x11/QtDesktop.h"
 
+#include "platform/ProgramPath.h"
 #include "platform/x11/XdgDesktopEntry.h"
 
 #include <QCursor>
@@ -14,7 +15,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -402,41 +402,66 @@ bool QtDesktop::openUrl(const QUrl& url) {
 
 namespace {
 QString autostartEntryPath(const QString& name) {
-    return AutostartEntryPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), name);
+    return AutostartEntryPath(XdgConfigHome(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()), name);
+}
+
+// The program's path as text for the entry; empty when its bytes are no
+// text (an entry is UTF-8 and could not name it).
+QString entryProgramText(const QString& program) {
+    const QByteArray bytes = nativeFilePath(program);
+    const QString text = QFile::decodeName(bytes);
+    return QFile::encodeName(text) == bytes ? text : QString();
 }
 } // namespace
 
 bool QtDesktop::autostartEntryExists(const QString& name) const {
-    const QFileInfo entry(autostartEntryPath(name));
-    return entry.exists() || entry.isSymLink();
+    // Through links: a link to an entry file is an entry.
+    return QFileInfo(autostartEntryPath(name)).isFile();
+}
+
+bool QtDesktop::autostartCanStart(const QString& program) const {
+    const QString text = entryProgramText(program);
+    return !text.isEmpty() && ProgramExecValue(text).has_value();
 }
 
 std::optional<QString> QtDesktop::writeAutostartEntry(const QString& name, const QString& program) {
     const QString path = autostartEntryPath(name);
+    const QString programText = entryProgramText(program);
+    const std::optional<QString> text =
+        programText.isEmpty() ? std::nullopt : AutostartEntryText(name, programText);
+    if (!text) return QStringLiteral("No entry can start %1").arg(displayFilePath(program));
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) return QStringLiteral("Unable to create the folder %1").arg(folder);
     // Written whole or not at all: the session never reads half an entry.
+    // Through a link, the file it leads to is written.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("%1: %2").arg(path, file.errorString());
-    const QByteArray text = AutostartEntryText(name, program).toUtf8();
-    if (file.write(text) != text.size() || !file.commit())
+    const QByteArray bytes = text->toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
         return QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (!autostartEntryExists(name)) return QStringLiteral("%1: the entry was not written").arg(path);
     return std::nullopt;
 }
 
-bool QtDesktop::removeAutostartEntry(const QString& name) {
-    return QFile::remove(autostartEntryPath(name));
+std::optional<QString> QtDesktop::removeAutostartEntry(const QString& name) {
+    QFile file(autostartEntryPath(name));
+    if (!file.remove()) return QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+    return std::nullopt;
 }
 
 Desktop::StartResult QtDesktop::startProgram(const QString& program, const QStringList& arguments,
                                              const QString& workingFolder) {
     const QFileInfo file(program);
-    if (program.isEmpty() || !file.isFile()) return StartResult::NotFound;
+    // Only a full path: a relative one would depend on the current folder.
+    if (!QDir::isAbsolutePath(program) || !file.isFile() || !file.isExecutable())
+        return StartResult::NotFound;
     QProcess process;
-    process.setProgram(file.absoluteFilePath());
+    process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingFolder);
-    return process.startDetached() ? StartResult::Started : StartResult::Failed;
+    // The system refused to run the file (a script without "#!", a missing
+    // interpreter, a binary for another machine): nothing that starts.
+    return process.startDetached() ? StartResult::Started : StartResult::NotFound;
 }
 
 QString QtDesktop::systemSetting(const QString& organization, const QString& application,
@@ -497,8 +522,13 @@ bool installTerminationHandler(void (*handler)()) {
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        // Ignored when the program started (nohup, or a non-interactive
+        // shell's "&" for SIGINT): whoever started it asked for that.
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(sig, &sa, nullptr);
+    }
     return true;
 }
 #else

@@ -20,8 +20,9 @@ class QtDesktop : public Desktop {
     bool openUrl(const QUrl& url) override;
     bool trayAvailable() const override;
     bool autostartEntryExists(const QString& name) const override;
+    bool autostartCanStart(const QString& program) const override;
     std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) override;
-    bool removeAutostartEntry(const QString& name) override;
+    std::optional<QString> removeAutostartEntry(const QString& name) override;
     StartResult startProgram(const QString& program, const QStringList& arguments,
                              const QString& workingFolder) override;
     QString systemSetting(const QString& organization, const QString& application,

@@ -57,16 +57,34 @@ QString ExecValue(const QStringList& commandLine) {
     return EntryStringValue(quoted.join(QLatin1Char(' ')));
 }
 
+std::optional<QString> ProgramExecValue(const QString& program) {
+    for (const QChar c : program) {
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
+        if (control && c != QLatin1Char('\n') && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
+            return std::nullopt;
+    }
+    if (!program.contains(QLatin1Char('%'))) return ExecValue({program});
+    if (program.contains(QLatin1Char('='))) return std::nullopt;
+    return ExecValue({QStringLiteral("env"), program});
+}
+
+QString XdgConfigHome(const QString& variable, const QString& home) {
+    if (QDir::isAbsolutePath(variable)) return QDir::cleanPath(variable);
+    return QDir::cleanPath(home + QStringLiteral("/.config"));
+}
+
 QString AutostartEntryPath(const QString& configHome, const QString& name) {
     return QDir::cleanPath(configHome + QStringLiteral("/autostart/") + name + QStringLiteral(".desktop"));
 }
 
-QString AutostartEntryText(const QString& name, const QString& program) {
+std::optional<QString> AutostartEntryText(const QString& name, const QString& program) {
+    const std::optional<QString> exec = ProgramExecValue(program);
+    if (!exec) return std::nullopt;
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=%1\n"
                           "Comment=A ruler on the screen\n"
                           "Exec=%2\n"
                           "Terminal=false\n")
-        .arg(EntryStringValue(name), ExecValue({program}));
+        .arg(EntryStringValue(name), *exec);
 }

@@ -3,7 +3,6 @@
 #include "model/RulerModel.h"
 #include "model/Settings.h"
 #include "platform/Desktop.h"
-#include "services/AboutUnit.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -43,16 +42,13 @@ int main(int argc, char* argv[]) {
     preparePlatformEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ProductName));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(ProductName));
     QApplication::setQuitOnLastWindowClosed(false);
 
     RulerModel model;
     TfrmRuler ruler(model);
     g_ruler = &ruler;
-    // Second window, after the ruler has read the settings: on a first start
-    // (no settings file yet) it shows itself.
-    TfrmAbout about(model, ruler);
-    ruler.frmAbout = &about;
+    // On a first start (no settings file yet) the about box shows itself.
+    if (!ruler.SettingsFileExisted()) ruler.CreateAboutBox();
     installTerminationHandler(&terminate);
 
     PendingSettings pending{&model, ruler.SettingsFileName()};

@@ -10,6 +10,7 @@
 #include "services/Help.h"
 #include "services/unitDialog.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 void TfrmRuler::CreateDialogs() {
@@ -17,12 +18,23 @@ void TfrmRuler::CreateDialogs() {
     frmCustomize = std::make_unique<TfrmCustomize>(m_model, *this, m_exePath);
 }
 
-// The open dialogs stay above the ruler, which is a topmost window and would
-// otherwise cover the middle of a dialog centred on the same monitor.
-void TfrmRuler::RaiseOpenDialogs() {
-    for (QWidget* d :
-         {static_cast<QWidget*>(frmMultiMonSetup.get()), static_cast<QWidget*>(frmCustomize.get())})
-        if (d && d->isVisible()) desktop().raiseTopmost(d);
+// Every window the user must read (the about box, both dialogs, message
+// boxes, a notice) lies above the ruler and the precise tool, which are
+// topmost and would otherwise cover the middle of a window centred on the
+// same monitor; the innermost modal one above the others, and an open popup
+// menu above everything.
+void TfrmRuler::RaiseReadableWindows() {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* popup = QApplication::activePopupWidget();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        // Windows the window manager never sees (the tray's icon) stay put.
+        if (w == modal || w == popup || !w->isVisible() || w->windowFlags() & Qt::BypassWindowManagerHint)
+            continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Window || type == Qt::Dialog || type == Qt::ToolTip) desktop().raiseTopmost(w);
+    }
+    if (modal && modal->isVisible()) desktop().raiseTopmost(modal);
+    if (popup && popup->isVisible()) desktop().raiseTopmost(popup);
 }
 
 namespace {

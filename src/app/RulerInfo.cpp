@@ -47,7 +47,6 @@ void TfrmRuler::DrawInfoLine(const QString& text) {
     InfoLayer->Bitmap.Clear(0);
     // Never shown on the turned ruler.
     if (!m_menu.menuRotate->Checked()) {
-        registerFonts(); // before the text's font is looked up
         const int y = m_menu.menuDown->Checked() ? 9 : 35;
         InfoLayer->Bitmap.RenderText(17, y + 1, text, TextHighlightColor(m_state.CurrentHighlight));
         InfoLayer->Bitmap.RenderText(16, y, text, TextShadowColor());

@@ -24,8 +24,6 @@ RulerPaintParams TfrmRuler::PaintParams() const {
 
 void TfrmRuler::PaintRuler() {
     if (m_shutDown) return; // the layers are gone
-    // The numbers' font is looked up only once the fonts are registered.
-    if (m_menu.menuScaleShow->Checked()) registerFonts();
     PaintRulerDrawing(RulerImage->Bitmap, *LogoLayer, LogoImage, PaintParams());
     RulerImage->update();
 

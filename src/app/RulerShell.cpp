@@ -74,7 +74,16 @@ void TfrmRuler::menuMagnifierClick(MenuItem*) {
 }
 
 void TfrmRuler::menuAboutClick(MenuItem*) {
-    if (frmAbout) frmAbout->Open();
+    CreateAboutBox();
+    frmAbout->Open();
+}
+
+void TfrmRuler::CreateAboutBox() {
+    if (frmAbout) return;
+    // Made when first needed: laying out its texts and picture would hold
+    // up the ruler's first frame.
+    m_about = std::make_unique<TfrmAbout>(m_model, *this);
+    frmAbout = m_about.get();
 }
 
 void TfrmRuler::menuCheckNowClick(MenuItem*) {

@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/ProgramPath.h"
 #include "render/Resources.h"
+#include "services/AboutUnit.h"
 #include "services/Vistrel.h"
 #include "services/unitDialog.h"
 
@@ -96,6 +97,9 @@ bool TfrmRuler::eventFilter(QObject* watched, QEvent* e) {
 
 TfrmRuler::~TfrmRuler() {
     FormDestroy();
+    // Before the windows it puts in order on closing go.
+    m_about.reset();
+    frmAbout = nullptr;
 }
 
 void TfrmRuler::FormCreate() {
@@ -261,12 +265,14 @@ void TfrmRuler::FormDestroy(ExitReport report) {
 void TfrmRuler::SetWinOrders() {
     if (isVisible()) desktop().raiseTopmost(this);
     if (m_menu.menuPreciseShow->Checked() && frmZoom2) {
-        // Each crosshair above its magnifier; hidden windows stay hidden.
-        for (QWidget* w : {static_cast<QWidget*>(frmZoom1.get()), static_cast<QWidget*>(frmCrossHair1.get()),
-                           static_cast<QWidget*>(frmZoom2.get()), static_cast<QWidget*>(frmCrossHair2.get())})
+        // Both magnifiers, then both crosshairs: a crosshair lies above
+        // either magnifier where they overlap. Hidden windows stay hidden.
+        for (QWidget* w :
+             {static_cast<QWidget*>(frmZoom1.get()), static_cast<QWidget*>(frmZoom2.get()),
+              static_cast<QWidget*>(frmCrossHair1.get()), static_cast<QWidget*>(frmCrossHair2.get())})
             if (w->isVisible()) desktop().raiseTopmost(w);
     }
-    RaiseOpenDialogs();
+    RaiseReadableWindows();
 }
 
 void TfrmRuler::menuExitClick(MenuItem*) {

@@ -105,8 +105,11 @@ class TfrmRuler : public QWidget, public RulerHost {
     void PMTLInesRefreshTimer();
 
     // --- shell services (RulerShell.cpp) ----------------------------------
-    QString MagnifierPath;          // the Vistrel program, read once at start-up
-    TfrmAbout* frmAbout = nullptr;  // created after the ruler; menuAboutClick shows it
+    QString MagnifierPath; // the Vistrel program, read once at start-up
+    // The about box, made on a first start (it shows itself then) or when
+    // "About..." first asks for it.
+    TfrmAbout* frmAbout = nullptr;
+    void CreateAboutBox();
     bool OnlineCheckManual = false; // the running check was asked for from the menu
     // "Check Now" is disabled from the start of a check until its result
     // has been told.
@@ -200,7 +203,7 @@ class TfrmRuler : public QWidget, public RulerHost {
     void MenuEmbossedClick(MenuItem*);
     void menuHideLogoClick(MenuItem*);
     void CreateDialogs();
-    void RaiseOpenDialogs();
+    void RaiseReadableWindows();
     void menuCustomizeClick(MenuItem*);
     void menuManualConfigClick(MenuItem*);
     void menuPreciseShowClick(MenuItem*);
@@ -220,7 +223,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     RulerMenu& m_menu;
     RulerState& m_state;
     QString m_exePath, m_exeDir;
-    QString m_settingsFile; // decided once, so the run reads and writes one file
+    QString m_settingsFile;             // decided once, so the run reads and writes one file
+    std::unique_ptr<TfrmAbout> m_about; // frmAbout when the ruler made it
     std::shared_ptr<OnlineCheckResult> m_onlineCheckResult = std::make_shared<OnlineCheckResult>();
     QPointer<TOnlineCheck> m_onlineCheck; // the running check, which frees itself
     bool m_shutDown = false;

@@ -12,6 +12,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -136,9 +137,11 @@ TfrmCustomize::TfrmCustomize(RulerModel& model, RulerHost& host, const QString& 
         (*down)->setAutoRaise(false);
         for (int i = 0; i < 2; ++i) {
             QToolButton* b = i == 0 ? *up : *down;
-            const int direction = upDirection + i;
-            connect(b, &QToolButton::pressed, this, [this, direction] { sbAnyMouseDown(direction); });
-            connect(b, &QToolButton::released, this, [this] { sbAnyMouseUp(); });
+            // The button's own press and release signals stop while the
+            // pointer is off the held button; the repeat goes on until the
+            // mouse button is let go, wherever the pointer is then.
+            b->setProperty("spinDirection", upDirection + i);
+            b->installEventFilter(this);
         }
     };
     spinPair(edResolution, &sbResolutionUp, &sbResolutionDown, SpinResolutionUp);
@@ -252,7 +255,21 @@ void TfrmCustomize::changeEvent(QEvent* e) {
 }
 
 bool TfrmCustomize::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) {
+    const QVariant spin = watched->property("spinDirection");
+    if (spin.isValid() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                           e->type() == QEvent::MouseButtonDblClick)) {
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            if (e->type() == QEvent::MouseButtonRelease)
+                sbAnyMouseUp();
+            else if (static_cast<QWidget*>(watched)->isEnabled())
+                sbAnyMouseDown(spin.toInt());
+        }
+    }
+    // A field is left when the focus goes to another control of the dialog;
+    // the dialog losing activation (a click on the ruler) leaves it as typed.
+    if (e->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
         if (watched == edUMR1) edUMR1Exit();
         if (watched == edUMR2) edUMR2Exit();
         if (watched == edMag1) edMag1Exit();

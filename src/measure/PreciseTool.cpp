@@ -171,6 +171,7 @@ ReadOutLayout ReadOutLayoutFor(int H, int R) {
         l.rowTop[size_t(k)] = r + 1 + k * (r + 10);
     l.labelX = R + 7;
     l.valueX = R + 30;
+    l.valueRight = R + 92; // the window is R + 95 wide
     return l;
 }
 
@@ -181,9 +182,27 @@ void DrawReadOuts(TBitmap32& layer, const ReadOutLayout& layout, const ReadOutRo
         layer.RenderText(x + 1, y + 1, text, TextHighlightColor(highlight));
         layer.RenderText(x, y, text, TextShadowColor());
     };
+    // The light copy reaches one column further than the text itself.
+    const auto fits = [&](int x, const QString& text) {
+        return layout.valueRight <= 0 || x + layer.TextInkRight(text) + 1 <= layout.valueRight;
+    };
+    const QFont font = layer.Font();
     for (size_t k = 0; k < rows.size(); ++k) {
         engraved(layout.labelX, layout.rowTop[k], rows[k].label);
-        engraved(layout.valueX, layout.rowTop[k], rows[k].value);
+        const QString& value = rows[k].value;
+        if (fits(layout.valueX, value) || font.pixelSize() <= 0) {
+            engraved(layout.valueX, layout.rowTop[k], value);
+            continue;
+        }
+        // The same row top with a smaller size: the rows keep their places.
+        QFont smaller = font;
+        for (int px = font.pixelSize() - 1; px >= MinReadOutPixels; --px) {
+            smaller.setPixelSize(px);
+            layer.SetFont(smaller);
+            if (fits(layout.valueX, value)) break;
+        }
+        engraved(layout.valueX, layout.rowTop[k], value);
+        layer.SetFont(font);
     }
 }
 

@@ -110,11 +110,20 @@ ReadOutRows ReadOutTexts(QPoint own, QPoint p1, QPoint p2, double pixelsPerUnit,
 struct ReadOutLayout {
     std::array<int, 6> rowTop{};
     int labelX = 0, valueX = 0;
+    // Text keeps left of this column: the window's two-pixel frame and one
+    // clear column before it.
+    int valueRight = 0;
 };
 ReadOutLayout ReadOutLayoutFor(int H, int R);
 
+// The smallest size a read-out value shrinks to; a value still too wide then
+// is cut at the frame rather than becoming unreadable.
+inline constexpr int MinReadOutPixels = 8;
+
 // Clears the layer and draws the rows engraved: a light copy one pixel right
-// and down, then the dark copy.
+// and down, then the dark copy. A value too wide for the room left of
+// valueRight (a long unit label, a substitute font wider than Tahoma) is
+// drawn in the largest smaller size of the layer's font that fits.
 void DrawReadOuts(TBitmap32& layer, const ReadOutLayout& layout, const ReadOutRows& rows, TColor32 highlight);
 
 // --- guide lines ------------------------------------------------------------

@@ -191,17 +191,21 @@ void TfrmMultiMonSetup::ReadMonData() {
 
 void TfrmMultiMonSetup::rbAutoDetectClick() {
     AnyChange();
-    // The same reading of the desktop as the ruler's detection: five or more
-    // monitors count as one, rows above the count are all zero.
-    MonitorTable detected;
-    detected.DetectMonitors(desktop().monitors());
-    for (int n = 1; n <= 4; ++n)
-        SetMonitorFields(n, detected.MonitorAreas[size_t(n - 1)]);
-    MonitorControls off;
-    for (int n = 2; n <= 4; ++n)
-        off.boxChecked[size_t(n - 1)] = n <= detected.MonitorCount;
-    // Detected values cannot be edited.
-    ApplyControls(off);
+    // The system's first four monitors in its order; a monitor the system
+    // does not have is off, with zeros.
+    const QVector<QRect> system = desktop().monitors();
+    MonitorControls detected;
+    for (int n = 1; n <= 4; ++n) {
+        const bool present = n <= system.size();
+        const QRect r = present ? system[n - 1] : QRect();
+        SetMonitorFields(n,
+                         present ? TMonitorArea{r.left(), r.top(), r.width(), r.height()} : TMonitorArea{});
+        if (n >= 2) detected.boxChecked[size_t(n - 1)] = present;
+    }
+    // Detected values cannot be edited. They are held to the same limits as
+    // entered ones, so Apply never stores a size the ruler cannot use.
+    ApplyControls(detected);
+    AnyEditBoxExit();
 }
 
 void TfrmMultiMonSetup::rbCustomSettingsClick() {
@@ -255,8 +259,6 @@ void TfrmMultiMonSetup::AnyChange() {
 }
 
 void TfrmMultiMonSetup::AnyEditBoxExit() {
-    // Detected values stand as the desktop reports them.
-    if (rbAutoDetect->isChecked()) return;
     const auto put = [](QLineEdit* e, const QString& text) {
         if (e->text() != text) e->setText(text); // runs AnyChange
     };

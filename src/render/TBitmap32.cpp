@@ -1,7 +1,9 @@
 #include "render/TBitmap32.h"
 
+#include "platform/Desktop.h"
 #include "render/UnshapedText.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -100,6 +102,9 @@ void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 c) {
 }
 
 QFont BitmapFont(const QString& family, int pixelHeight, bool bold) {
+    // Before any font of ours is looked up: a font resolved earlier would
+    // keep the system's substitute for the rest of the run.
+    registerFonts();
     QFont f(family);
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
@@ -118,18 +123,21 @@ QFont BitmapFont(const QString& family, int pixelHeight, bool bold) {
 // Text that shaping would leave alone is drawn glyph by glyph (UnshapedText);
 // only other text goes through Qt's text layout, and with it HarfBuzz.
 struct TFontCache {
-    explicit TFontCache(const QFont& f) : font(f), metrics(f), height(metrics.height()), unshaped(f) {}
+    explicit TFontCache(const QFont& f)
+        : font(f), metrics(f), height(metrics.height()), family(QFontInfo(f).family()), unshaped(f) {}
     struct Run {
         int y, x0, x1; // set pixels x0..x1 of row y of the text cell
     };
     struct Mask {
         QVector<Run> runs;
         int originX = 0;
-        int width = 0; // advance
+        int width = 0;    // advance
+        int inkRight = 0; // columns from the pen position to the last set one, inclusive
     };
     QFont font;
     QFontMetrics metrics;
     int height;
+    QString family; // the family the system gave for the font, kept with its metrics
     UnshapedText unshaped;
     QHash<QString, Mask> masks;
     static constexpr qsizetype RunBudget = 65536; // 768 KiB of runs
@@ -177,6 +185,7 @@ struct TFontCache {
                 while (e + 1 < img.width() && AlphaComponent(src[e + 1]) >= 128)
                     ++e;
                 m.runs.push_back({y, x, e});
+                m.inkRight = std::max(m.inkRight, e - left + 1);
                 x = e;
             }
         }
@@ -202,12 +211,25 @@ void TBitmap32::SetFont(const QFont& f) {
 }
 
 TFontCache& TBitmap32::fontCache() const {
-    if (!m_fontCache) m_fontCache = fontCacheFor(m_font);
+    if (!m_fontCache) {
+        // Whichever window measures or draws text first, Tahoma is known by
+        // then; the metrics kept here would otherwise hold the substitute.
+        registerFonts();
+        m_fontCache = fontCacheFor(m_font);
+    }
     return *m_fontCache;
 }
 
 int TBitmap32::TextWidth(const QString& text) const {
     return fontCache().mask(text).width;
+}
+
+QString TBitmap32::FontFamilyInUse() const {
+    return fontCache().family;
+}
+
+int TBitmap32::TextInkRight(const QString& text) const {
+    return fontCache().mask(text).inkRight;
 }
 
 int TBitmap32::TextHeight(const QString&) const {

@@ -81,6 +81,12 @@ class TBitmap32 {
     void SetFont(const QFont& f);
     const QFont& Font() const { return m_font; }
     int TextWidth(const QString& text) const;
+    // How far right of the pen position the text's pixels reach: one past
+    // the last column it sets (0 for text that sets none).
+    int TextInkRight(const QString& text) const;
+    // The family that measures and draws this bitmap's text (the system's
+    // substitute when the font asked for is missing).
+    QString FontFamilyInUse() const;
     int TextHeight(const QString& text) const;
     void RenderText(int x, int y, const QString& text, TColor32 color);
 

@@ -2,6 +2,7 @@
 
 #include "lang/Languages.h"
 #include "model/Product.h"
+#include "platform/Desktop.h"
 #include "render/CommonFunctions.h"
 #include "services/AboutPicture.h"
 #include "services/DialogLayout.h"
@@ -14,6 +15,7 @@
 
 namespace {
 QFont labelFont(int pixelHeight, bool bold = false) {
+    registerFonts();
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
@@ -30,8 +32,8 @@ QLabel* label(QWidget* parent, int x, int y, const QFont& font) {
 } // namespace
 
 TfrmAbout::TfrmAbout(RulerModel& model, RulerHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_model(model),
-      m_host(host) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      m_model(model), m_host(host) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(DialogFont());
     setFixedSize(ClientWidth, ClientHeight);
@@ -55,29 +57,53 @@ TfrmAbout::TfrmAbout(RulerModel& model, RulerHost& host, QWidget* parent)
 }
 
 void TfrmAbout::FormCreate() {
-    TBitmap32& back = im32Back->Bitmap;
-    back.SetSize(ClientWidth, ClientHeight);
-    // Grey at the top and bottom edges, white along the middle row.
-    GradientFill(back, 0xFFC0C0C0, 0xFFFFFFFF, false);
-    const QRect pic = im32Picture->geometry();
-    Emboss(back, pic.left() - 2, pic.top() - 2, pic.left() + pic.width() + 2, pic.top() + pic.height() + 2, 2,
-           0xFFFFFFFF, true);
+    DrawBackground(size());
     im32Picture->Bitmap.Assign(AboutPicture());
     FormActivate();
     if (!QFileInfo::exists(m_host.SettingsFileName())) Open();
 }
 
+void TfrmAbout::DrawBackground(QSize outer) {
+    TBitmap32& back = im32Back->Bitmap;
+    // As large as the window with its frame, shown from its top-left corner:
+    // the grey bottom band lies under the frame, not in the last row.
+    back.SetSize(outer.width(), outer.height());
+    // Grey at the top and bottom edges, white along the middle row.
+    GradientFill(back, 0xFFC0C0C0, 0xFFFFFFFF, false);
+    const QRect pic = im32Picture->geometry();
+    Emboss(back, pic.left() - 2, pic.top() - 2, pic.left() + pic.width() + 2, pic.top() + pic.height() + 2, 2,
+           0xFFFFFFFF, true);
+    im32Back->update();
+}
+
 void TfrmAbout::Open() {
     if (!m_placed) {
         // Centred on the ruler's monitor the first time; where the user left
-        // it afterwards.
-        const TMonitorArea& a = m_model.state.Monitors.ActiveMonitorArea;
-        move(CenteredOver(QRect(a.Left, a.Top, a.Width, a.Height), size()));
+        // it afterwards. The frame is known only once the window manager has
+        // framed the box, which then centres it again by its frame.
+        move(CenteredOver(MonitorRect(), size()));
         m_placed = true;
+        m_centreByFrame = true;
     }
     show();
     raise();
     activateWindow();
+    m_host.SetWinOrders();
+}
+
+QRect TfrmAbout::MonitorRect() const {
+    const TMonitorArea& a = m_model.state.Monitors.ActiveMonitorArea;
+    return QRect(a.Left, a.Top, a.Width, a.Height);
+}
+
+void TfrmAbout::FrameKnown() {
+    const QSize outer = frameGeometry().size();
+    if (outer == size() && !m_centreByFrame) return;
+    if (outer != QSize(im32Back->Bitmap.Width(), im32Back->Bitmap.Height())) DrawBackground(outer);
+    if (m_centreByFrame && outer != size()) {
+        m_centreByFrame = false;
+        move(CenteredOver(MonitorRect(), outer));
+    }
 }
 
 void TfrmAbout::FormActivate() {
@@ -97,7 +123,10 @@ bool TfrmAbout::event(QEvent* e) {
         FormActivate();
         m_host.SetWinOrders();
     }
-    return QWidget::event(e);
+    const bool handled = QWidget::event(e);
+    // The window manager's frame arrives with a move of the window.
+    if (e->type() == QEvent::Move || e->type() == QEvent::Show) FrameKnown();
+    return handled;
 }
 
 void TfrmAbout::showEvent(QShowEvent* e) {

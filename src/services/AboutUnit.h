@@ -43,8 +43,14 @@ class TfrmAbout : public QWidget {
   private:
     void FormCreate();
     void FormClose();
+    // The background for a window of this outer size (with its frame).
+    void DrawBackground(QSize outer);
+    // The frame's size may have changed: background and first place follow.
+    void FrameKnown();
+    QRect MonitorRect() const;
 
     RulerModel& m_model;
     RulerHost& m_host;
-    bool m_placed = false; // centred once, then left where the user puts it
+    bool m_placed = false;        // centred once, then left where the user puts it
+    bool m_centreByFrame = false; // the first place waits for the frame's size
 };

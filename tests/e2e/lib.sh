@@ -34,9 +34,10 @@ e2e_finish() {
   echo "$E2E_FAILS check(s) failed" >&2; exit 1
 }
 
-# Starts Xvfb with one screen of the given size and openbox on it.
+# Starts Xvfb with one screen of the given size and openbox on it; with
+# "nowm" as the second argument, no window manager.
 e2e_start_x() {
-  local size=${1:-1920x1080}
+  local size=${1:-1920x1080} wm=${2:-openbox}
   local n
   for n in $(seq 100 199); do
     [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break
@@ -48,9 +49,34 @@ e2e_start_x() {
   local i
   for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+  [ "$wm" = nowm ] && return 0
   openbox >"$E2E_DIR/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
   for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+}
+
+# The child of the root window that holds window $1 (itself, or the window
+# manager's frame around it), in hex.
+e2e_toplevel_of() {
+  local w root parent
+  w=$(printf '0x%x' "$1")
+  root=$(xwininfo -root | awk '/Window id:/{print $4}')
+  for _ in 1 2 3 4 5 6; do
+    parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/{print $4}')
+    [ -z "$parent" ] && return 1
+    [ "$parent" = "$root" ] && { echo "$w"; return 0; }
+    w=$parent
+  done
+  return 1
+}
+
+# True when window $1 lies above window $2 (xwininfo lists the root's
+# children from the top down).
+e2e_above() {
+  local a b order
+  a=$(e2e_toplevel_of "$1") && b=$(e2e_toplevel_of "$2") || return 1
+  order=$(xwininfo -root -children | awk '/^     0x/{print $1}' | grep -n -x -e "$a" -e "$b" | cut -d: -f2)
+  [ "$(head -1 <<<"$order")" = "$a" ] && [ "$(wc -l <<<"$order")" -eq 2 ]
 }
 
 # Ends the X server started last with signal $1 (default TERM), as if it went

@@ -82,6 +82,10 @@ class TestDialogs : public QObject {
     void warningBeforeTheMonitorsDialog();
     void applyManualValuesMovesTheRulerAndStoresTheTable();
     void cancelAndReactivationDropUnappliedChanges();
+    void spinRepeatsUntilTheMouseButtonIsReleased();
+    void fieldsKeepTheirTextWhenTheDialogIsDeactivated();
+    void detectedMonitorsAreHeldToTheLimits_data();
+    void detectedMonitorsAreHeldToTheLimits();
 };
 
 void TestDialogs::ctrlCShowsTheStoredValuesWithoutBlocking() {
@@ -436,6 +440,98 @@ void TestDialogs::cancelAndReactivationDropUnappliedChanges() {
     QVERIFY(f.m.menuMonitor1->Checked());
     QVERIFY(!f.m.menuMonitor2->Visible);
     QVERIFY(QRect(0, 0, 1920, 1080).contains(r.geometry()));
+}
+
+void TestDialogs::spinRepeatsUntilTheMouseButtonIsReleased() {
+    RulerFixture f(false);
+    f.start();
+    TfrmCustomize& d = openCustomize(f);
+    d.edTrans->setText("0");
+    QTest::mousePress(d.sbTransUp, Qt::LeftButton);
+    QCOMPARE(d.edTrans->text(), QString("1"));
+    QVERIFY(d.Scroll.isActive());
+    // The pointer leaves the held button: the repeat goes on, and coming
+    // back neither steps nor starts the delay again.
+    QMouseEvent away(QEvent::MouseMove, QPointF(-40, 60), d.sbTransUp->mapToGlobal(QPointF(-40, 60)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d.sbTransUp, &away);
+    QVERIFY(d.Scroll.isActive());
+    QCOMPARE(d.SpinDirection, int(SpinTransUp));
+    d.ScrollTimer();
+    QMouseEvent back(QEvent::MouseMove, QPointF(5, 5), d.sbTransUp->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d.sbTransUp, &back);
+    QCOMPARE(d.edTrans->text(), QString("2"));
+    QCOMPARE(d.Scroll.interval(), SpinRepeatInterval);
+    // Released away from the button: the repeat ends.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-40, 60),
+                        d.sbTransUp->mapToGlobal(QPointF(-40, 60)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(d.sbTransUp, &release);
+    QVERIFY(!d.Scroll.isActive());
+    QCOMPARE(d.SpinDirection, int(SpinNone));
+}
+
+void TestDialogs::fieldsKeepTheirTextWhenTheDialogIsDeactivated() {
+    RulerFixture f(false);
+    f.start();
+    TfrmCustomize& d = openCustomize(f);
+    d.edResolution->setText("12");
+    // The dialog loses activation (a click on the ruler): nothing is left.
+    QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(d.edResolution, &deactivated);
+    QCOMPARE(d.edResolution->text(), QString("12"));
+    // The focus moves to another control of the dialog: the field is left.
+    QFocusEvent tabbed(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(d.edResolution, &tabbed);
+    QCOMPARE(d.edResolution->text(), QString("50"));
+}
+
+void TestDialogs::detectedMonitorsAreHeldToTheLimits_data() {
+    QTest::addColumn<QVector<QRect>>("system");
+    QTest::addColumn<QStringList>("widths");
+    QTest::addColumn<QStringList>("heights");
+    QTest::addColumn<QList<bool>>("checked");
+    QTest::newRow("a monitor too small")
+        << QVector<QRect>{QRect(0, 0, 320, 200)} << QStringList{"640", "0", "0", "0"}
+        << QStringList{"480", "0", "0", "0"} << QList<bool>{false, false, false};
+    QTest::newRow("two, one too large")
+        << QVector<QRect>{QRect(0, 0, 1920, 1080), QRect(1920, 0, 5120, 2880)}
+        << QStringList{"1920", "4096", "0", "0"} << QStringList{"1080", "2880", "0", "0"}
+        << QList<bool>{true, false, false};
+    QVector<QRect> five;
+    for (int i = 0; i < 5; ++i)
+        five << QRect(i * 1024, 0, 1024 + i, 768);
+    QTest::newRow("five: the first four, all checked")
+        << five << QStringList{"1024", "1025", "1026", "1027"} << QStringList{"768", "768", "768", "768"}
+        << QList<bool>{true, true, true};
+}
+
+void TestDialogs::detectedMonitorsAreHeldToTheLimits() {
+    QFETCH(QVector<QRect>, system);
+    QFETCH(QStringList, widths);
+    QFETCH(QStringList, heights);
+    QFETCH(QList<bool>, checked);
+    RulerFixture f(false, system);
+    f.start();
+    TfrmMultiMonSetup& d = openMonitors(f);
+    QVERIFY(d.rbAutoDetect->isChecked());
+    QStringList w, h;
+    for (int k = 0; k < 4; ++k) {
+        w << d.edW[k]->text();
+        h << d.edH[k]->text();
+        QVERIFY(!d.edW[k]->isEnabled());
+    }
+    QCOMPARE(w, widths);
+    QCOMPARE(h, heights);
+    QCOMPARE((QList<bool>{d.cbEnable2->isChecked(), d.cbEnable3->isChecked(), d.cbEnable4->isChecked()}),
+             checked);
+    // Apply stores what is shown.
+    d.rbCustomSettings->click();
+    d.rbAutoDetect->click();
+    d.btnApply->click();
+    QCOMPARE(QString::number(f.s.Monitors.MonitorAreas[0].Width), widths[0]);
+    QCOMPARE(f.s.Monitors.MonitorCount, 1 + int(checked.count(true)));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -72,8 +72,9 @@ void TestPreciseTool::ctrlPShowsBothCentredOverTheRuler() {
     }
     QCOMPARE(z1.windowTitle(), QString("Scalimo Magnifier 1"));
     QCOMPARE(z2.windowTitle(), QString("Scalimo Magnifier 2"));
-    // Stacking: the ruler, then each magnifier with its crosshair above it.
-    const QVector<QWidget*> order{&r, &z1, r.frmCrossHair1.get(), &z2, r.frmCrossHair2.get()};
+    // Stacking: the ruler, both magnifiers, then both crosshairs, so that
+    // each crosshair lies above either magnifier where they overlap.
+    const QVector<QWidget*> order{&r, &z1, &z2, r.frmCrossHair1.get(), r.frmCrossHair2.get()};
     QCOMPARE(f.fake.raised.mid(f.fake.raised.size() - 5), order);
     // Until the first blink the crosshairs show nothing and take no clicks.
     QVERIFY(f.fake.shapes.value(r.frmCrossHair1.get(), AimRegion()).isEmpty());

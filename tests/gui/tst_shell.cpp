@@ -50,6 +50,7 @@ class TestShell : public QObject {
     void initTestCase() { registerFonts(); }
     void cleanup() { LanguageCode = EnglishCode.toString(); }
     void aboutBoxOnTheFirstStartOnly();
+    void readableWindowsAboveTheRulerAndTheTool();
     void aboutBoxLayout();
     void aboutBoxTextsFollowTheLanguage();
     void aboutBoxButtons();
@@ -85,6 +86,41 @@ void TestShell::aboutBoxOnTheFirstStartOnly() {
     QVERIFY(second.isVisible());
 }
 
+void TestShell::readableWindowsAboveTheRulerAndTheTool() {
+    RulerFixture f(false);
+    TfrmRuler& r = f.start();
+    QTest::keyClick(&r, Qt::Key_P, Qt::ControlModifier); // the precise tool
+    QVERIFY(r.frmZoom2->isVisible());
+    // Made when first asked for, topmost like the ruler, and put above the
+    // ruler and the tool whenever they are put back on top.
+    QVERIFY(!r.frmAbout);
+    f.fake.raised.clear();
+    f.m.menuAbout->Click();
+    QVERIFY(r.frmAbout && r.frmAbout->isVisible());
+    QVERIFY(r.frmAbout->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(f.fake.raised.last(), r.frmAbout);
+    f.fake.raised.clear();
+    r.SetWinOrders();
+    QCOMPARE(f.fake.raised.first(), &r);
+    QCOMPARE(f.fake.raised.last(), r.frmAbout);
+    QVERIFY(f.fake.raised.indexOf(r.frmCrossHair2.get()) < f.fake.raised.indexOf(r.frmAbout));
+
+    // The ruler's popup menu lies above everything while it is open.
+    QWidget* seenLast = nullptr;
+    QWidget* popup = nullptr;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        popup = QApplication::activePopupWidget();
+        f.fake.raised.clear();
+        r.SetWinOrders();
+        seenLast = f.fake.raised.isEmpty() ? nullptr : f.fake.raised.last();
+        popup->close();
+    });
+    r.PopupRightMenu(QPoint(700, 540));
+    QVERIFY(popup);
+    QCOMPARE(seenLast, popup);
+}
+
 void TestShell::aboutBoxLayout() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
@@ -100,14 +136,19 @@ void TestShell::aboutBoxLayout() {
     QCOMPARE(about.Label2->pos(), QPoint(24, 48));
     QCOMPARE(about.Label4->pos(), QPoint(24, 80));
     QCOMPARE(about.Label3->pos(), QPoint(24, 324));
-    // Centred on the ruler's monitor.
-    QCOMPARE(about.pos(), QPoint((1920 - 572) / 2, (1080 - 362) / 2));
-    // Background: grey at the top and bottom edges, white along the middle.
+    // Centred on the ruler's monitor by its frame.
+    const QSize outer = about.frameGeometry().size();
+    QCOMPARE(about.frameGeometry().topLeft(),
+             QPoint((1920 - outer.width()) / 2, (1080 - outer.height()) / 2));
+    // Background: the window's outer size, grey at the top and bottom edges,
+    // white along the middle.
     const TBitmap32& back = about.im32Back->Bitmap;
+    QCOMPARE(QSize(back.Width(), back.Height()), outer);
+    const int bottom = outer.height() - 1, middle = outer.height() / 2;
     QCOMPARE(back.Pixel(10, 0), 0xFFC0C0C0u);
-    QCOMPARE(back.Pixel(10, 361), 0xFFC0C0C0u);
-    QCOMPARE(back.Pixel(10, 181), 0xFFFFFFFFu);
-    QVERIFY(back.Pixel(10, 90) != back.Pixel(10, 0) && back.Pixel(10, 90) != back.Pixel(10, 181));
+    QCOMPARE(back.Pixel(10, bottom), 0xFFC0C0C0u);
+    QCOMPARE(back.Pixel(10, middle), 0xFFFFFFFFu);
+    QVERIFY(back.Pixel(10, 90) != back.Pixel(10, 0) && back.Pixel(10, 90) != back.Pixel(10, middle));
     // The sunken frame around the picture: darker above and left of it,
     // lighter below and right of it, than the gradient beside the frame.
     QVERIFY(RedComponent(back.Pixel(382, 100)) < RedComponent(back.Pixel(370, 100)));

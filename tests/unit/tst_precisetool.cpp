@@ -20,6 +20,8 @@ class TestPreciseTool : public QObject {
     void readOuts();
     void layout_data();
     void layout();
+    void widestReadOutsFitInsideTheFrame_data();
+    void widestReadOutsFitInsideTheFrame();
     void aim();
 };
 
@@ -265,6 +267,62 @@ void TestPreciseTool::layout() {
     QTEST(QList<int>(l.rowTop.begin(), l.rowTop.end()), "rows");
     QTEST(l.labelX, "labelX");
     QTEST(l.valueX, "valueX");
+}
+
+void TestPreciseTool::widestReadOutsFitInsideTheFrame_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("pixelsPerUnit");
+    QTest::addColumn<bool>("pixels");
+    QTest::addColumn<QString>("unit");
+    // Tahoma, and the wide sans the system gives when Tahoma is missing.
+    for (const char* family : {"Tahoma", "DejaVu Sans"}) {
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::addRow("%s, %s", family, what) << QString::fromLatin1(family);
+        };
+        row("pixels") << 1.0 << true << QString("px");
+        row("cm at 72 dpi") << 72 / 2.54 << false << QString("cm");
+        row("in at 1200 dpi") << 1200.0 << false << QString("in");
+        row("three-letter custom unit") << 0.37 << false << QString("WWW");
+        row("a language's longer pixel label") << 1.0 << true << QString("Pixel");
+    }
+}
+
+void TestPreciseTool::widestReadOutsFitInsideTheFrame() {
+    QFETCH(QString, family);
+    QFETCH(double, pixelsPerUnit);
+    QFETCH(bool, pixels);
+    QFETCH(QString, unit);
+    const QFont font = BitmapFont(family, 14, true);
+    if (family == QLatin1String("Tahoma") && QFontInfo(font).family() != family)
+        QSKIP("Tahoma is not installed (Debian's fonts-wine)");
+    // Four-digit negative co-ordinates, and distances whose numbers take the
+    // most room: every decimal place of each format class, five digits of
+    // pixels across several monitors.
+    QList<QPair<QPoint, QPoint>> pairs;
+    for (double units : {8.888, 88.88, 888.8, 8888.0, 88888.0})
+        pairs << qMakePair(QPoint(-8888, -8888), QPoint(-8888 + qRound(units * pixelsPerUnit), -8888));
+    for (ZoomSize size : {ZoomSize::Small, ZoomSize::Medium, ZoomSize::Large}) {
+        const ZoomWindowSize z = ZoomSizeOf(size);
+        const ReadOutLayout layout = ReadOutLayoutFor(z.H, z.ZoomRect.Right);
+        QCOMPARE(layout.valueRight, z.W - 3);
+        for (const auto& [own, other] : pairs) {
+            TBitmap32 layer;
+            layer.SetSize(z.W, z.H);
+            layer.SetFont(font);
+            const ReadOutRows rows = ReadOutTexts(own, own, other, pixelsPerUnit, pixels, unit);
+            DrawReadOuts(layer, layout, rows, 0xFFE0E0E0);
+            // Nothing reaches the clear column or the frame beside it.
+            for (int y = 0; y < z.H; ++y)
+                for (int x = layout.valueRight; x < z.W; ++x)
+                    QVERIFY2(AlphaComponent(layer.Pixel(x, y)) == 0,
+                             qPrintable(QStringLiteral("%1 at %2,%3 (size %4): %5")
+                                            .arg(layer.FontFamilyInUse())
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(z.W)
+                                            .arg(rows[2].value)));
+        }
+    }
 }
 
 void TestPreciseTool::aim() {

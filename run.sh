@@ -5,7 +5,7 @@ set -u
 cd "$(dirname "$0")"
 source scripts/deps.sh
 scalimo_install_missing || { echo "package installation failed" >&2; exit 1; }
-scalimo_build || { echo "build failed" >&2; exit 1; }
+scalimo_build_program || { echo "build failed" >&2; exit 1; }
 
 if [ -n "${DISPLAY:-}" ]; then
   exec ./build/scalimo

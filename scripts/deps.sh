@@ -29,6 +29,13 @@ scalimo_build() {
   cmake --build build --parallel "$(nproc)" || return 1
 }
 
+# Only the program and the files beside it (languages, help): what run.sh
+# needs. The tests and benchmarks are built by test.sh.
+scalimo_build_program() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+  cmake --build build --parallel "$(nproc)" --target scalimo || return 1
+}
+
 scalimo_build_fuzzers() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSCALIMO_BUILD_FUZZERS=ON -DSCALIMO_BUILD_TESTS=OFF -DSCALIMO_BUILD_BENCH=OFF >/dev/null || return 1

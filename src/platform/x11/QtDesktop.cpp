@@ -18,6 +18,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <sys/stat.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -86,7 +87,16 @@ Desktop& systemDesktop() {
 QVector<QRect> QtDesktop::monitors() const {
     QVector<QRect> result;
     for (QScreen* s : QGuiApplication::screens())
-        result.push_back(s->geometry());
+        if (!s->geometry().isEmpty()) result.push_back(s->geometry());
+    // With no monitor reported (RandR lists none: every output switched
+    // off, or a server without outputs) Qt offers an empty screen; the X
+    // screen itself is then the one monitor.
+    if (result.isEmpty())
+        if (xcb_connection_t* c = xcbConnection()) {
+            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            if (screen && screen->width_in_pixels > 0 && screen->height_in_pixels > 0)
+                result.push_back(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+        }
     return result;
 }
 
@@ -478,6 +488,19 @@ void preparePlatformEnvironment() {
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    // Without a session bus libdbus would start one of its own for the
+    // display (autolaunch through dbus-launch), left running until the X
+    // server ends. The program does without one then: an address of an
+    // unknown kind makes every connection fail at once, here and in the
+    // programs it starts. A bus at the user's usual place
+    // ($XDG_RUNTIME_DIR/bus) is still found by libdbus itself.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        struct stat st {};
+        const QByteArray bus = QFile::encodeName(runtime + QStringLiteral("/bus"));
+        if (runtime.isEmpty() || ::stat(bus.constData(), &st) != 0 || !S_ISSOCK(st.st_mode))
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
 }
 
 void registerFonts() {

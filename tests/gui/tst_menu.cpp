@@ -219,7 +219,7 @@ void TestMenu::englishCaptionsAndComposedOnes() {
 void TestMenu::languageRoundTripRestoresEveryCaption() {
     RulerFixture f;
     TfrmRuler& r = f.start();
-    QCOMPARE(f.m.LanguageItems.size(), 2);
+    QCOMPARE(f.m.LanguageItems.size(), 11); // every shipped language
     const auto english = captions(f.m.RightMenu);
     const auto englishTray = captions(f.m.TrayMenu);
     for (MenuItem* lang : f.m.LanguageItems) {
@@ -245,15 +245,17 @@ void TestMenu::languageSubmenuOrderAndFlag() {
     RulerFixture f;
     TfrmRuler& r = f.start();
     QCOMPARE(names(*f.m.menuLanguage),
-             QStringList({"menuEN", "menuLangSeparator", "menuLangDE", "menuLangFR", "N9", "menuMore"}));
+             QStringList({"menuEN", "menuLangSeparator", "menuLangDE", "menuLangES", "menuLangFR",
+                          "menuLangIT", "menuLangJA", "menuLangNL", "menuLangPL", "menuLangPT-BR",
+                          "menuLangRU", "menuLangUK", "menuLangZH-CN", "N9", "menuMore"}));
     QVERIFY(f.m.menuLangSeparator->Visible);
     QCOMPARE(f.m.LanguageItems[0]->Caption, LanguageNameAt(0));
     QCOMPARE(f.m.menuLanguage->ImageIndex, 9);
-    f.m.LanguageItems[1]->Click();
+    f.m.LanguageItems[2]->Click();
     QCOMPARE(LanguageCode, QString("FR"));
-    QCOMPARE(f.m.LanguageItems[1]->ImageIndex, 15); // flags follow the 14 built-in pictures
-    QCOMPARE(f.m.menuLanguage->ImageIndex, 15);
-    QVERIFY(!f.m.ilMenuIcons[15].isNull());
+    QCOMPARE(f.m.LanguageItems[2]->ImageIndex, 16); // flags follow the 14 built-in pictures
+    QCOMPARE(f.m.menuLanguage->ImageIndex, 16);
+    QVERIFY(!f.m.ilMenuIcons[16].isNull());
     f.m.menuMore->Click();
     QCOMPARE(f.fake.openedUrls.size(), 1);
     QVERIFY(f.fake.openedUrls[0].toString().endsWith("/download-languages.htm"));

@@ -42,7 +42,16 @@ void TfrmRuler::CreateTrayIcon() {
         if (why == QSystemTrayIcon::Trigger) TrayIconClick();
     });
     UpdateTrayItem();
-    if (m_state.TrayIconVisible) TrayIcon->show();
+    // While the ruler waits in the tray, the tray going away (its program
+    // ended or crashed) must not leave the program with no window at all.
+    m_trayWatch.setInterval(TrayWatchInterval);
+    connect(&m_trayWatch, &QTimer::timeout, this, [this] {
+        if (m_state.TrayIconVisible && !desktop().trayAvailable()) menuTrayRestoreClick(nullptr);
+    });
+    if (m_state.TrayIconVisible) {
+        TrayIcon->show();
+        m_trayWatch.start();
+    }
 }
 
 void TfrmRuler::UpdateTrayItem() {
@@ -58,6 +67,7 @@ void TfrmRuler::menuMinimizeClick(MenuItem*) {
     hide();
     m_state.TrayIconVisible = true;
     TrayIcon->show();
+    m_trayWatch.start();
 }
 
 void TfrmRuler::TrayIconClick() {
@@ -65,6 +75,7 @@ void TfrmRuler::TrayIconClick() {
 }
 
 void TfrmRuler::menuTrayRestoreClick(MenuItem*) {
+    m_trayWatch.stop();
     TrayIcon->hide();
     m_state.TrayIconVisible = false;
     desktop().hideFromTaskbar(this);

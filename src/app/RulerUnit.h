@@ -47,6 +47,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     // Shown exactly while the ruler waits in the notification area; made
     // with the later windows (see CreateLaterWindows).
     QSystemTrayIcon* TrayIcon = nullptr;
+    // How often a ruler in the tray looks whether the tray is still there.
+    static constexpr int TrayWatchInterval = 1000;
 
     // The precise measuring tool's windows and the two dialogs, created
     // hidden after the ruler (see CreateLaterWindows) and living until it
@@ -231,6 +233,7 @@ class TfrmRuler : public QWidget, public RulerHost {
     bool m_settingsExisted = false;
     int m_alpha = 204;
     bool m_monitorCheckPending = false;
+    QTimer m_trayWatch; // runs while the ruler waits in the tray
     // A click waits for the double-click time: a double-click must not also
     // count as two clicks.
     QTimer m_pendingClick;

@@ -82,6 +82,30 @@ kill -TERM "$E2E_APP_PID"
 e2e_wait_exit 10
 check "restored, the settings no longer keep it minimised" grep -qx 'Minimized=0' "$INI"
 
+# The tray goes away while the ruler waits in it: the ruler comes back, and
+# minimises into the next tray that comes.
+e2e_run
+e2e_focus_ruler
+xdotool key ctrl+t
+check "minimised again" wait_until 5 icon_shown
+kill "$TRAYER_PID"
+wait "$TRAYER_PID" 2>/dev/null
+TRAY_PANEL=""
+check "the tray gone, the ruler shows again" wait_until 5 ruler_shown
+before=$(geometry_of "$RULER")
+moved() { [ "$(geometry_of "$RULER")" != "$before" ]; }
+check "and takes keys again (a cursor key moves it)" e2e_ruler_key_until Right moved
+check "a new tray comes" start_tray
+sleep 1
+e2e_focus_ruler
+xdotool key ctrl+t
+check "and takes the ruler" wait_until 5 icon_shown
+read -r ix iy < <(tray_icon_centre)
+xdotool mousemove "${ix:-0}" "${iy:-0}" click 1
+check "which comes back from it" wait_until 5 ruler_shown
+kill -TERM "$E2E_APP_PID"
+e2e_wait_exit 10
+
 # A stored "minimised" on a desktop without a tray starts the ruler shown.
 sed -i 's/^Minimized=0$/Minimized=1/' "$INI"
 kill "$TRAYER_PID"

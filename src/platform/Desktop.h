@@ -33,8 +33,10 @@ class Desktop {
     // the pointer: a desktop may read that pixel in the same exchange as the
     // pointer and only read again when the pointer has moved. A desktop may
     // also ask ahead for the next call, so that what a steady caller reads
-    // is as old as its interval at most. The colour is empty when the
-    // pointer is unknown or the read failed.
+    // is as old as its interval at most: after a move the colour may be that
+    // of the place the pointer had at the last call, the new place's colour
+    // following at the next call. The colour is empty when the pointer is
+    // unknown or the read failed.
     struct PointerPixel {
         std::optional<QPoint> pointer;
         std::optional<quint32> color;

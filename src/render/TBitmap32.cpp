@@ -5,11 +5,13 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QVector>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 void TBitmap32::SetSize(int w, int h) {
@@ -143,40 +145,44 @@ struct TFontCache {
     static constexpr qsizetype RunBudget = 65536; // 768 KiB of runs
     qsizetype runs = 0;                           // held by masks
 
-    const Mask& mask(const QString& text) {
-        auto it = masks.constFind(text);
-        if (it != masks.cend()) return *it;
-        if (masks.size() > 4096 || runs > RunBudget) {
-            masks.clear();
-            runs = 0;
+    // The set pixels of one glyph drawn alone with its pen at x = 0, as runs
+    // (x0 may be negative: ink left of the pen). Unantialiased glyphs stand
+    // at whole pixels, so a text is the union of its glyphs' pixels: a new
+    // text of glyphs seen before costs no drawing.
+    QHash<quint32, QVector<Run>> glyphRuns;
+
+    const QVector<Run>& glyph(const QRawFont& raw, quint32 index) {
+        auto it = glyphRuns.constFind(index);
+        if (it != glyphRuns.cend()) return *it;
+        QGlyphRun one;
+        one.setRawFont(raw);
+        one.setGlyphIndexes({index});
+        one.setPositions({QPointF(0, 0)});
+        const int left = 2 * height;
+        const QImage img =
+            drawn(5 * height, [&](QPainter& p) { p.drawGlyphRun(QPointF(left, metrics.ascent()), one); });
+        QVector<Run> runs = runsOf(img);
+        for (Run& r : runs) {
+            r.x0 -= left;
+            r.x1 -= left;
         }
-        const std::optional<UnshapedText::Layout> layout = unshaped.LayOut(text);
-        int advance, left, width;
-        if (layout) {
-            // Glyphs reach beyond their advances by far less than a cell
-            // height; the runs below are taken from what was drawn.
-            advance = layout->advance;
-            left = height;
-            width = advance + 2 * height;
-        } else {
-            const QRect ink = metrics.boundingRect(text);
-            advance = metrics.horizontalAdvance(text);
-            left = std::max(0, -ink.left());
-            width = std::max(advance, ink.right() + 1) + left + 1;
-        }
+        return *glyphRuns.insert(index, runs);
+    }
+
+    QImage drawn(int width, const std::function<void(QPainter&)>& draw) const {
         QImage img(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
         img.fill(0u);
-        {
-            QPainter p(&img);
-            p.setRenderHint(QPainter::TextAntialiasing, false);
-            p.setFont(font);
-            p.setPen(QColor(255, 255, 255));
-            if (layout)
-                p.drawGlyphRun(QPointF(left, metrics.ascent()), layout->run);
-            else
-                p.drawText(QPoint(left, metrics.ascent()), text);
-        }
-        Mask m{{}, left, advance};
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(font);
+        p.setPen(QColor(255, 255, 255));
+        draw(p);
+        p.end();
+        return img;
+    }
+
+    static QVector<Run> runsOf(const QImage& img) {
+        QVector<Run> runs;
         for (int y = 0; y < img.height(); ++y) {
             const auto* src = reinterpret_cast<const TColor32*>(img.constScanLine(y));
             for (int x = 0; x < img.width(); ++x) {
@@ -184,11 +190,59 @@ struct TFontCache {
                 int e = x;
                 while (e + 1 < img.width() && AlphaComponent(src[e + 1]) >= 128)
                     ++e;
-                m.runs.push_back({y, x, e});
-                m.inkRight = std::max(m.inkRight, e - left + 1);
+                runs.push_back({y, x, e});
                 x = e;
             }
         }
+        return runs;
+    }
+
+    const Mask& mask(const QString& text) {
+        auto it = masks.constFind(text);
+        if (it != masks.cend()) return *it;
+        if (masks.size() > 4096 || runs > RunBudget) {
+            masks.clear();
+            runs = 0;
+        }
+        Mask m;
+        if (const std::optional<UnshapedText::Layout> layout = unshaped.LayOut(text)) {
+            // Put together from the glyphs' runs, merged row by row where
+            // neighbouring glyphs touch or overlap, so every pixel is set once.
+            const QRawFont raw = layout->run.rawFont();
+            const QList<quint32> glyphs = layout->run.glyphIndexes();
+            const QList<QPointF> positions = layout->run.positions();
+            int left = 0;
+            QVector<Run> all;
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const int pen = qRound(positions[i].x());
+                for (const Run& r : glyph(raw, glyphs[i])) {
+                    all.push_back({r.y, pen + r.x0, pen + r.x1});
+                    left = std::max(left, -(pen + r.x0));
+                }
+            }
+            std::sort(all.begin(), all.end(),
+                      [](const Run& a, const Run& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+            for (const Run& r : all) {
+                Run shifted{r.y, r.x0 + left, r.x1 + left};
+                if (!m.runs.isEmpty() && m.runs.last().y == r.y && m.runs.last().x1 + 1 >= shifted.x0)
+                    m.runs.last().x1 = std::max(m.runs.last().x1, shifted.x1);
+                else
+                    m.runs.push_back(shifted);
+            }
+            m.originX = left;
+            m.width = layout->advance;
+        } else {
+            const QRect ink = metrics.boundingRect(text);
+            const int advance = metrics.horizontalAdvance(text);
+            const int left = std::max(0, -ink.left());
+            const int width = std::max(advance, ink.right() + 1) + left + 1;
+            m.runs =
+                runsOf(drawn(width, [&](QPainter& p) { p.drawText(QPoint(left, metrics.ascent()), text); }));
+            m.originX = left;
+            m.width = advance;
+        }
+        for (const Run& r : m.runs)
+            m.inkRight = std::max(m.inkRight, r.x1 - m.originX + 1);
         runs += m.runs.size();
         return *masks.insert(text, m);
     }

@@ -273,12 +273,10 @@ Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPoint
                 pixelFromReply(c, static_cast<xcb_get_image_reply_t*>(takeReply(c, ahead.pixelRequest)));
         result.pointer =
             pointerFromReply(static_cast<xcb_query_pointer_reply_t*>(takeReply(c, ahead.pointerRequest)));
-        if (result.pointer) {
-            if (ahead.pixelAsked && *result.pointer == ahead.pixelAt)
-                result.color = aheadColor;
-            else
-                result.color = pixelColor(*result.pointer);
-        }
+        // A pointer that moved since gets the colour of where it was: the
+        // new place's pixel is asked for below and read at the next call,
+        // so no call waits for a round trip to the server.
+        if (result.pointer && ahead.pixelAsked) result.color = aheadColor;
     } else {
         // The pixel where the pointer was is asked for in the same write as
         // the pointer, so a pointer that has not moved costs one exchange

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     registerFonts();
     InitResources();
-    for (int length : {1920, 3840, 7680})
+    for (int length : {1440, 1920, 3840, 7680})
         for (bool cm : {false, true})
             for (bool rotated : {false, true}) {
                 const std::string name = "PaintRuler/" + std::to_string(length) + (cm ? "/cm72/" : "/px/") +

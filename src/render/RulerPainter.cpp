@@ -2,7 +2,27 @@
 
 #include "render/CommonFunctions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+namespace {
+// The text of i × step. A ruler formats the same few hundred numbers on
+// every paint, and formatting a double costs more than the rest of the
+// layout: the texts of the last step are kept.
+QString NumberText(double step, int i) {
+    thread_local double keptStep = 0;
+    thread_local QVector<QString> kept;
+    if (step != keptStep) {
+        kept.clear();
+        keptStep = step;
+    }
+    if (i < 0) return FormatScaleNumber(i * step);
+    while (kept.size() <= i)
+        kept.push_back(FormatScaleNumber(int(kept.size()) * step));
+    return kept[i];
+}
+} // namespace
 
 ScaleLayout ComputeScaleLayout(const RulerPaintParams& p, int W, int H) {
     ScaleLayout out;
@@ -31,7 +51,7 @@ ScaleLayout ComputeScaleLayout(const RulerPaintParams& p, int W, int H) {
     const int n = count(steps.NumberStep);
     for (int i = S; i <= n; ++i)
         out.Numbers.push_back(
-            {FormatScaleNumber(i * steps.NumberStep), RoundEven(i * p.PixelsPerUnit * steps.NumberStep)});
+            {NumberText(steps.NumberStep, i), RoundEven(i * p.PixelsPerUnit * steps.NumberStep)});
     return out;
 }
 
@@ -40,26 +60,91 @@ QFont RulerNumberFont() {
     return font;
 }
 
-void DrawTickMark(TBitmap32& bmp, const RulerPaintParams& p, int Position, int Length) {
-    const int W = bmp.Width(), H = bmp.Height();
-    const int pos = Position + ZeroOffset(p);
-    const TColor32 light = p.Highlight;
-    const TColor32 dark = DarkenColor(p.Shadow, 20);
-    if (p.Rotated) {
-        if (p.Right) {
-            bmp.Line(W - 1, pos, W - 1 - Length, pos, light);
-            bmp.Line(W - 1, pos - 1, W - 1 - Length, pos - 1, dark);
+namespace {
+// Draws tick marks straight into the bitmap's rows. A tick is two lines of
+// a few pixels, fewer than the set-up of a call of TBitmap32::Line costs;
+// the lines are clipped and leave out their last point as Line does. The
+// rows are taken once for ticks up to MaxLength long.
+class TickPainter {
+  public:
+    TickPainter(TBitmap32& bmp, const RulerPaintParams& p, int MaxLength, int FirstPosition, int LastPosition)
+        : p(p), W(bmp.Width()), H(bmp.Height()), light(p.Highlight), dark(DarkenColor(p.Shadow, 20)) {
+        if (W == 0 || H == 0 || MaxLength <= 0) return;
+        // The rows the ticks may touch.
+        int top, bottom;
+        if (p.Rotated) {
+            top = FirstPosition + ZeroOffset(p) - 1;
+            bottom = LastPosition + ZeroOffset(p);
+        } else if (p.Down) {
+            top = H - MaxLength;
+            bottom = H - 1;
         } else {
-            bmp.Line(0, pos, Length, pos, light);
-            bmp.Line(0, pos - 1, Length, pos - 1, dark);
+            top = 0;
+            bottom = MaxLength - 1;
         }
-    } else if (p.Down) {
-        bmp.Line(pos, H - 1, pos, H - 1 - Length, light);
-        bmp.Line(pos - 1, H - 1, pos - 1, H - 1 - Length, dark);
-    } else {
-        bmp.Line(pos, 0, pos, Length, light);
-        bmp.Line(pos - 1, 0, pos - 1, Length, dark);
+        top = std::max(top, 0);
+        bottom = std::min(bottom, H - 1);
+        if (top > bottom) return;
+        TColor32* first = bmp.ScanLine(top);
+        bmp.ScanLine(bottom);
+        stride = bmp.Image().bytesPerLine() / qsizetype(sizeof(TColor32));
+        origin = first - top * stride;
     }
+
+    void Draw(int Position, int Length) {
+        if (!origin) return;
+        const int pos = Position + ZeroOffset(p);
+        if (p.Rotated) {
+            if (p.Right) {
+                row(pos, W - 1, W - 1 - Length, light);
+                row(pos - 1, W - 1, W - 1 - Length, dark);
+            } else {
+                row(pos, 0, Length, light);
+                row(pos - 1, 0, Length, dark);
+            }
+        } else if (p.Down) {
+            column(pos, H - 1, H - 1 - Length, light);
+            column(pos - 1, H - 1, H - 1 - Length, dark);
+        } else {
+            column(pos, 0, Length, light);
+            column(pos - 1, 0, Length, dark);
+        }
+    }
+
+  private:
+    // The line from (x1, y) to (x2, y), the last point left out.
+    void row(int y, int x1, int x2, TColor32 c) {
+        if (unsigned(y) >= unsigned(H) || x1 == x2) return;
+        int a = x1, b = x2 > x1 ? x2 - 1 : x2 + 1;
+        if (a > b) std::swap(a, b);
+        a = std::max(a, 0);
+        b = std::min(b, W - 1);
+        TColor32* r = origin + y * stride;
+        for (int x = a; x <= b; ++x)
+            r[x] = c;
+    }
+    // The line from (x, y1) to (x, y2), the last point left out.
+    void column(int x, int y1, int y2, TColor32 c) {
+        if (unsigned(x) >= unsigned(W) || y1 == y2) return;
+        int a = y1, b = y2 > y1 ? y2 - 1 : y2 + 1;
+        if (a > b) std::swap(a, b);
+        a = std::max(a, 0);
+        b = std::min(b, H - 1);
+        TColor32* q = origin + a * stride + x;
+        for (int y = a; y <= b; ++y, q += stride)
+            *q = c;
+    }
+
+    const RulerPaintParams& p;
+    const int W, H;
+    const TColor32 light, dark;
+    TColor32* origin = nullptr; // row 0 of the bitmap
+    qsizetype stride = 0;       // pixels from one row to the next
+};
+} // namespace
+
+void DrawTickMark(TBitmap32& bmp, const RulerPaintParams& p, int Position, int Length) {
+    TickPainter(bmp, p, std::abs(Length), Position, Position).Draw(Position, Length);
 }
 
 bool DrawNumber(TBitmap32& bmp, const RulerPaintParams& p, const QString& Text, int Position, int Offset) {
@@ -99,8 +184,17 @@ bool DrawNumber(TBitmap32& bmp, const RulerPaintParams& p, const QString& Text, 
 
 void DrawScale(TBitmap32& bmp, const RulerPaintParams& p) {
     const ScaleLayout layout = ComputeScaleLayout(p, bmp.Width(), bmp.Height());
-    for (const Tick& t : layout.Ticks)
-        DrawTickMark(bmp, p, t.Position, t.Length);
+    if (!layout.Ticks.isEmpty()) {
+        int maxLength = 0, first = layout.Ticks.first().Position, last = first;
+        for (const Tick& t : layout.Ticks) {
+            maxLength = std::max(maxLength, std::abs(t.Length));
+            first = std::min(first, t.Position);
+            last = std::max(last, t.Position);
+        }
+        TickPainter ticks(bmp, p, maxLength, first, last);
+        for (const Tick& t : layout.Ticks)
+            ticks.Draw(t.Position, t.Length);
+    }
     for (const ScaleNumber& n : layout.Numbers)
         DrawNumber(bmp, p, n.Text, n.Position, NumberOffset);
 }

@@ -297,9 +297,15 @@ static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
     const int ba = AlphaComponent(bg);
     if (ba == 0) return fg; // what the translucent case below gives, without its divisions
     if (ba == 255) {
-        auto mix = [a](int f, int b) { return (f * a + b * (255 - a) + 127) / 255; };
-        return Color32(mix(RedComponent(fg), RedComponent(bg)), mix(GreenComponent(fg), GreenComponent(bg)),
-                       mix(BlueComponent(fg), BlueComponent(bg)), 255);
+        // Each channel is (f * a + b * (255 - a) + 127) / 255. Red and blue
+        // are worked out side by side in the two 16-bit halves of one word
+        // (a half never exceeds 255 * 255 + 127 + 255), and x / 255 is
+        // (x + 1 + (x >> 8)) >> 8 for every such x.
+        const quint32 ia = quint32(255 - a);
+        const quint32 rb = (fg & 0x00FF00FFu) * quint32(a) + (bg & 0x00FF00FFu) * ia + 0x007F007Fu;
+        const quint32 g = ((fg >> 8) & 0xFFu) * quint32(a) + ((bg >> 8) & 0xFFu) * ia + 127u;
+        return 0xFF000000u | (((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu) |
+               (((g + 1u + (g >> 8)) >> 8) << 8);
     }
     // Translucent background: straight-alpha source-over.
     const int outA = a + ba * (255 - a) / 255;
@@ -328,10 +334,16 @@ void TBitmap32::Rotate90() {
     if (m_image.isNull()) return;
     const int w = Width(), h = Height();
     QImage out(h, w, QImage::Format_ARGB32);
+    // The rows are read where they are (the picture may be shared with the
+    // one it was copied from) and the new rows reached by their stride
+    // rather than by a call per pixel.
+    auto* dst = reinterpret_cast<TColor32*>(out.bits());
+    const qsizetype stride = out.bytesPerLine() / qsizetype(sizeof(TColor32));
     for (int y = 0; y < h; ++y) {
-        const TColor32* src = ScanLine(y);
-        for (int x = 0; x < w; ++x)
-            reinterpret_cast<TColor32*>(out.scanLine(x))[h - 1 - y] = src[x];
+        const TColor32* src = std::as_const(*this).ScanLine(y);
+        TColor32* d = dst + (h - 1 - y);
+        for (int x = 0; x < w; ++x, d += stride)
+            *d = src[x];
     }
     m_image = out;
     markNoneUsed();

@@ -4,7 +4,7 @@
 #include "app/RulerUnit.h"
 #include "measure/Zoom1Unit.h"
 #include "measure/Zoom2Unit.h"
-#include "model/MenuView.h"
+#include "menuview/MenuView.h"
 #include "model/Product.h"
 #include "platform/Desktop.h"
 
@@ -35,8 +35,7 @@ void TfrmRuler::CreateTrayIcon() {
     TrayIcon->setToolTip(
         QStringLiteral("%1 %2").arg(QLatin1String(ProductName), QLatin1String(ProductVersion)));
     auto* menu = new QMenu(this);
-    connect(menu, &QMenu::aboutToShow, this,
-            [this, menu] { BuildQMenu(m_menu.TrayMenu, *menu, m_menu.ilMenuIcons); });
+    new MenuView(m_menu.TrayMenu, m_menu.ilMenuIcons, *menu); // fills it each time it is about to show
     TrayIcon->setContextMenu(menu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger) TrayIconClick();

@@ -2,7 +2,7 @@
 
 #include "customize/CustomizeUnit.h"
 #include "lang/Languages.h"
-#include "model/MenuView.h"
+#include "menuview/MenuView.h"
 #include "model/Product.h"
 #include "model/ProgramFiles.h"
 #include "monitors/MultiMonSetupUnit.h"
@@ -303,7 +303,7 @@ void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     if (m_shutDown) return;
     CreateLaterWindows();
     UpdateTrayItem();
-    QMenu menu;
-    BuildQMenu(m_menu.RightMenu, menu, m_menu.ilMenuIcons);
-    menu.exec(globalPos);
+    // Made at the first opening and kept: each opening brings it up to date
+    // with the tree instead of making its windows again.
+    MenuView::Kept(*this, m_menu.RightMenu, m_menu.ilMenuIcons).Menu().exec(globalPos);
 }

@@ -21,8 +21,8 @@ enum class ItemKind {
 
 // One item of a popup menu. The menu tree is our own model: options are the
 // checked states of its items, and shortcuts are dispatched from it (Qt would
-// disable the shortcuts of hidden actions). A QMenu is built from it only
-// for showing.
+// disable the shortcuts of hidden actions). The menus on screen only show it
+// (see menuview/MenuView).
 class MenuItem {
   public:
     MenuItem(QString name, ItemKind kind) : Name(std::move(name)), Kind(kind) {}

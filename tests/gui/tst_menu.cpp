@@ -1,7 +1,8 @@
-// The popup menu: shortcuts, radio groups, languages, the advanced items and
-// the colour submenu's two columns.
-#include "model/MenuColumns.h"
-#include "model/MenuView.h"
+// The popup menu: shortcuts, radio groups, languages, the advanced items,
+// the colour submenu's two columns, and the menus kept from one opening to
+// the next.
+#include "menuview/MenuColumns.h"
+#include "menuview/MenuView.h"
 #include "support/RulerFixture.h"
 
 #include <QFrame>
@@ -9,7 +10,9 @@
 #include <QPixmapCache>
 #include <QScopeGuard>
 #include <QStyleOptionMenuItem>
+#include <QWidgetAction>
 #include <QtTest>
+#include <memory>
 
 namespace {
 // Every caption of a menu tree, by item name.
@@ -59,6 +62,98 @@ struct OpenMenu {
     QMenu* colours = nullptr;
     MenuColumns* columns = nullptr;
 };
+// One line per item that a menu shows, in menu order, submenus' items
+// indented after their entry: name, text (with the shortcut after a tab),
+// check mark, enabled state and picture. From the QMenu as it stands ...
+QString shownLine(const QString& indent, const QString& name, const QString& text, int check, bool enabled,
+                  const QIcon& icon) {
+    return QStringLiteral("%1%2 | %3 | %4 | %5 | icon %6")
+        .arg(indent, name, text,
+             check < 0 ? QString()
+             : check   ? QStringLiteral("x")
+                       : QStringLiteral("o"),
+             enabled ? QStringLiteral("on") : QStringLiteral("off"))
+        .arg(icon.cacheKey());
+}
+void shownByMenu(const QMenu& menu, QStringList& out, const QString& indent = {}) {
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        if (auto* wa = qobject_cast<QWidgetAction*>(a)) {
+            auto* grid = qobject_cast<MenuColumns*>(wa->defaultWidget());
+            QVERIFY(grid);
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                for (const MenuColumnItem* i : grid->Column(c)) {
+                    if (i->IsSeparator()) continue;
+                    const QStyleOptionMenuItem opt = i->StyleOption();
+                    const int check =
+                        opt.checkType == QStyleOptionMenuItem::NotCheckable ? -1 : int(opt.checked);
+                    out << shownLine(indent, i->objectName(), opt.text, check, i->isEnabled(), opt.icon);
+                }
+            continue;
+        }
+        if (QMenu* sub = a->menu()) {
+            out << shownLine(indent, sub->objectName(), sub->title(), -1, sub->isEnabled(), a->icon());
+            shownByMenu(*sub, out, indent + QStringLiteral("  "));
+            continue;
+        }
+        out << shownLine(indent, a->objectName(), a->text(), a->isCheckable() ? int(a->isChecked()) : -1,
+                         a->isEnabled(), a->icon());
+    }
+}
+// ... and what the tree says it must show.
+QStringList shownByTree(const MenuItem& root, const QList<QIcon>& images, const QString& indent = {}) {
+    QStringList out;
+    for (int i = 0; i < root.Count(); ++i) {
+        const MenuItem& item = *root.Items(i);
+        if (!item.Shown() || item.Kind == ItemKind::Separator) continue;
+        const QIcon icon = MenuItemIcon(item, images);
+        if (item.Kind == ItemKind::Submenu) {
+            out << shownLine(indent, item.Name, item.Caption, -1, item.Enabled, icon);
+            out << shownByTree(item, images, indent + QStringLiteral("  "));
+            continue;
+        }
+        out << shownLine(indent, item.Name, MenuItemText(item), item.IsCheckable() ? int(item.Checked()) : -1,
+                         item.Enabled, icon);
+    }
+    return out;
+}
+QString lineOf(const QStringList& lines, const QString& name) {
+    for (const QString& l : lines)
+        if (l.trimmed().startsWith(name + QStringLiteral(" | "))) return l;
+    return QString();
+}
+
+// One opening of the ruler's menu as a right-click makes it: what it showed,
+// and the menu and its Exit action, which outlive the opening only when kept.
+struct Opening {
+    QPointer<QMenu> menu;
+    QPointer<QAction> exit;
+    QPointer<QWidget> colourColumns;
+    QStringList lines;
+    qsizetype actions = 0; // every QAction of the menu and its submenus
+};
+Opening openRulerMenu(TfrmRuler& r) {
+    Opening o;
+    const auto look = std::make_unique<QTimer>();
+    QObject::connect(look.get(), &QTimer::timeout, [&o, &look] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        look->stop();
+        o.menu = menu;
+        o.exit = menu->findChild<QAction*>("menuExit");
+        o.colourColumns = menu->findChild<MenuColumns*>();
+        shownByMenu(*menu, o.lines);
+        menu->close();
+    });
+    look->start(0);
+    r.PopupRightMenu(QPoint(100, 100));
+    if (o.menu) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        o.actions = o.menu->findChildren<QAction*>().size();
+    }
+    return o;
+}
+
 // Paints the menu once with each enabled submenu's entry highlighted, and
 // that submenu, as they look while it is open. Returns how many submenus
 // were painted.
@@ -100,6 +195,10 @@ class TestMenu : public QObject {
     void colourSubmenuKeyboard_data();
     void colourSubmenuKeyboard();
     void repaintedMenusAddNothingToThePixmapCache();
+    void rulerMenuIsKeptAcrossOpenings();
+    void keptMenuFollowsTheTree_data();
+    void keptMenuFollowsTheTree();
+    void trayMenuIsKept();
 };
 
 void TestMenu::shortcutGoesToTheFirstItemEvenWhenHidden() {
@@ -572,6 +671,135 @@ void TestMenu::repaintedMenusAddNothingToThePixmapCache() {
     for (int i = 0; i < Repeats; ++i)
         paintAll();
     QVERIFY2(QPixmapCache::find(marker, &pm), "painting the menus again added new pixmap cache entries");
+}
+
+// The ruler's menu is made once: later openings show the same QMenu with the
+// same actions, brought up to date; a change in one submenu's items makes
+// only that submenu's actions again.
+void TestMenu::rulerMenuIsKeptAcrossOpenings() {
+    RulerFixture f(false);
+    TfrmRuler& r = f.start();
+    f.s.FirstRun = false; // no first-use notice
+    const Opening first = openRulerMenu(r);
+    QVERIFY2(first.menu, "the menu went with its opening");
+    QVERIFY(first.exit && first.colourColumns);
+    QTest::keyClick(&r, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(&r, Qt::Key_F3, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) {
+        const Opening again = openRulerMenu(r);
+        QCOMPARE(again.menu.data(), first.menu.data());
+        QCOMPARE(again.exit.data(), first.exit.data());
+        QCOMPARE(again.colourColumns.data(), first.colourColumns.data());
+        QCOMPARE(again.actions, first.actions);
+        QCOMPARE(again.lines, shownByTree(f.m.RightMenu, f.m.ilMenuIcons));
+    }
+    // A language file more: its action and the separator above it, in the
+    // Language submenu alone.
+    const QString folder = f.dir.filePath(QStringLiteral("more"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(
+        QFile::copy(QStringLiteral(SCALIMO_SOURCE_DIR "/resources/Languages/DE.lng"), folder + "/DE.lng"));
+    LoadLanguages(folder + QLatin1Char('/'));
+    f.m.BuildLanguageMenu();
+    const Opening more = openRulerMenu(r);
+    QCOMPARE(more.menu.data(), first.menu.data());
+    QCOMPARE(more.exit.data(), first.exit.data());
+    QCOMPARE(more.colourColumns.data(), first.colourColumns.data());
+    QCOMPARE(more.actions, first.actions + 2);
+    QVERIFY(!lineOf(more.lines, "menuLangDE").isEmpty());
+}
+
+// Whatever changes in the tree between two openings shows at the second.
+enum class TreeChange { Key, ColourKey, Language, CustomCaption, Advanced, SecondMonitor, NewLanguage };
+Q_DECLARE_METATYPE(TreeChange)
+
+void TestMenu::keptMenuFollowsTheTree_data() {
+    QTest::addColumn<TreeChange>("change");
+    QTest::addColumn<QStringList>("changed"); // items whose lines the change alters
+    QTest::newRow("a key checks an item") << TreeChange::Key << QStringList{"menuRotate", "menuAxisLocked"};
+    QTest::newRow("a key picks a colour scheme")
+        << TreeChange::ColourKey << QStringList{"menuColorSubmenu", "ColorItem1", "ColorItem3"};
+    QTest::newRow("another language")
+        << TreeChange::Language << QStringList{"menuExit", "menuLanguage", "menuUnits", "ColorItem2"};
+    QTest::newRow("a custom caption") << TreeChange::CustomCaption << QStringList{"menuCustomSize"};
+    QTest::newRow("advanced options off")
+        << TreeChange::Advanced << QStringList{"menuStickToMouse", "menuNoOffset"};
+    QTest::newRow("a second monitor") << TreeChange::SecondMonitor << QStringList{"menuMonitor2"};
+    QTest::newRow("a new language") << TreeChange::NewLanguage << QStringList{"menuLangDE"};
+}
+
+void TestMenu::keptMenuFollowsTheTree() {
+    QFETCH(TreeChange, change);
+    QFETCH(QStringList, changed);
+    RulerFixture f(change == TreeChange::Language);
+    TfrmRuler& r = f.start();
+    f.s.FirstRun = false; // no first-use notice
+    const QStringList before = shownByTree(f.m.RightMenu, f.m.ilMenuIcons);
+    QCOMPARE(openRulerMenu(r).lines, before);
+    switch (change) {
+    case TreeChange::Key:
+        QTest::keyClick(&r, Qt::Key_R, Qt::ControlModifier);
+        break;
+    case TreeChange::ColourKey:
+        QTest::keyClick(&r, Qt::Key_F3, Qt::ControlModifier);
+        break;
+    case TreeChange::Language:
+        f.m.LanguageItems[0]->Click();
+        break;
+    case TreeChange::CustomCaption:
+        f.s.Custom.CustomSize = 50;
+        f.s.Custom.CustomSizeInPixels = false;
+        r.SetLanguage();
+        break;
+    case TreeChange::Advanced:
+        f.m.menuAdvanced->Click();
+        break;
+    case TreeChange::SecondMonitor:
+        f.s.Monitors.MonitorCount = 2;
+        f.model->ShowMonitorMenuItems();
+        break;
+    case TreeChange::NewLanguage: {
+        const QString folder = f.dir.filePath(QStringLiteral("Languages"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(QStringLiteral(SCALIMO_SOURCE_DIR "/resources/Languages/DE.lng"),
+                            folder + "/DE.lng"));
+        LoadLanguages(folder + QLatin1Char('/'));
+        f.m.BuildLanguageMenu();
+        break;
+    }
+    }
+    const QStringList after = shownByTree(f.m.RightMenu, f.m.ilMenuIcons);
+    for (const QString& name : changed)
+        QVERIFY2(lineOf(after, name) != lineOf(before, name), qPrintable(name));
+    QCOMPARE(openRulerMenu(r).lines, after);
+    if (change == TreeChange::Language) f.m.menuEN->Click();
+}
+
+// The tray's menu keeps its actions too, and shows the captions of the
+// language in use.
+void TestMenu::trayMenuIsKept() {
+    RulerFixture f;
+    TfrmRuler& r = f.start();
+    QVERIFY(r.TrayIcon && r.TrayIcon->contextMenu());
+    QMenu& tray = *r.TrayIcon->contextMenu();
+    const auto open = [&] {
+        QStringList lines;
+        tray.popup(QPoint(10, 10));
+        shownByMenu(tray, lines);
+        tray.hide();
+        return lines;
+    };
+    QCOMPARE(open(), shownByTree(f.m.TrayMenu, f.m.ilMenuIcons));
+    const QPointer<QAction> exit = tray.findChild<QAction*>("MenuTrayExit");
+    QVERIFY(exit);
+    const QStringList english = open();
+    f.m.LanguageItems[0]->Click();
+    const QStringList german = open();
+    QCOMPARE(german, shownByTree(f.m.TrayMenu, f.m.ilMenuIcons));
+    QVERIFY(german != english);
+    QVERIFY2(exit, "the tray menu's actions were made again");
+    QCOMPARE(tray.findChild<QAction*>("MenuTrayExit"), exit.data());
+    f.m.menuEN->Click();
 }
 
 QTEST_MAIN(TestMenu)

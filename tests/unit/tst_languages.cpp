@@ -1,6 +1,6 @@
 #include "lang/Languages.h"
-#include "model/MenuColumns.h"
-#include "model/MenuView.h"
+#include "menuview/MenuColumns.h"
+#include "menuview/MenuView.h"
 #include "model/RulerModel.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "model/MenuColumns.h"
+#include "menuview/MenuColumns.h"
 
-#include "model/MenuView.h"
+#include "menuview/MenuView.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -237,6 +237,12 @@ void MenuColumns::mousePressEvent(QMouseEvent* e) {
 }
 void MenuColumns::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
+}
+
+void MenuColumns::UpdateStates() {
+    for (const std::vector<MenuColumnItem*>& column : m_columns)
+        for (MenuColumnItem* item : column)
+            if (item->isEnabled() != item->Item().Enabled) item->setEnabled(item->Item().Enabled);
 }
 
 void MenuColumns::Highlight(MenuColumnItem* item) {

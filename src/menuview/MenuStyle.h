@@ -2,7 +2,7 @@
 
 class QStyle;
 
-// The style of every QMenu that BuildQMenu fills: the application's style,
+// The style of every QMenu that a MenuView fills: the application's style,
 // except for the palettes it hands on when drawing menu parts.
 //
 // Styles such as Fusion keep the pictures of small parts (the arrow of a

@@ -70,6 +70,10 @@ class MenuColumns : public QWidget {
     int IconWidth() const { return m_iconWidth; }
     bool HasCheckableItems() const { return m_hasCheckable; }
 
+    // Takes the enabled states of the items from the tree again (the check
+    // marks are read from it when drawn).
+    void UpdateStates();
+
     void Highlight(MenuColumnItem* item); // null removes the highlight
     // Closes the popup chain, then clicks the item if it is selectable.
     void Choose(MenuColumnItem* item);

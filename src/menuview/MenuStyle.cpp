@@ -1,4 +1,4 @@
-#include "model/MenuStyle.h"
+#include "menuview/MenuStyle.h"
 
 #include <QApplication>
 #include <QList>

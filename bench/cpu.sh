@@ -14,7 +14,9 @@
 #                          measurement starting (default 2)
 #   SCALIMO_BENCH_STARTS   timed starts of each program (default 7)
 #   SCALIMO_BENCH_KEEP     non-empty: keep the work folder (logs, settings)
-#   SCALIMO_BENCH_SCENARIOS  the CPU scenarios to run (default "a b c d e f y z")
+#   SCALIMO_BENCH_SCENARIOS  the CPU scenarios to run (default "a b c d e f y z
+#                          k l": k and l are KRuler's)
+#   SCALIMO_BENCH_MENUS    menu openings counted per program (default 40)
 #
 # CPU: utime + stime of the program's process from /proc/PID/stat over the
 # measured wall time, as % of one core. Those are counted in clock ticks
@@ -39,7 +41,8 @@ build=$(cd "${1:-${SCALIMO_BUILD_DIR:-$here/../build}}" 2>/dev/null && pwd) || {
 seconds=${SCALIMO_BENCH_SECONDS:-30}
 settle=${SCALIMO_BENCH_SETTLE:-2}
 starts=${SCALIMO_BENCH_STARTS:-7}
-scenarios=${SCALIMO_BENCH_SCENARIOS:-a b c d e f y z}
+scenarios=${SCALIMO_BENCH_SCENARIOS:-a b c d e f y z k l}
+menus=${SCALIMO_BENCH_MENUS:-40}
 
 app_bin=$build/scalimo
 bare_bin=$build/bench/scalimo_bare_window
@@ -48,7 +51,16 @@ for f in "$app_bin" "$bare_bin" "$waiter"; do
   [ -x "$f" ] || { echo "missing $f; build it with:" >&2
     echo "  cmake --build $build --target scalimo scalimo_bare_window scalimo_wait_window" >&2; exit 1; }
 done
-for t in Xvfb openbox xdotool xprop getconf awk; do
+# The desktop's own ruler, measured beside Scalimo where it does the same
+# work (Debian's kruler; installed here when missing and we may).
+if ! command -v kruler >/dev/null && [ "$(id -u)" -eq 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends kruler >/dev/null 2>&1 ||
+    { apt-get update -qq >/dev/null 2>&1 &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends kruler >/dev/null 2>&1; }
+fi
+kruler_bin=$(command -v kruler || true)
+KRULER_TITLE="KRuler — KDE Screen Ruler"
+for t in Xvfb openbox xdotool xprop xsetroot getconf awk; do
   command -v "$t" >/dev/null || { echo "missing $t (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 
@@ -58,6 +70,9 @@ tck=$(getconf CLK_TCK)
 work=$(mktemp -d /tmp/scalimo-bench.XXXXXX)
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# KRuler keeps its settings in the home folder: a fresh one, its defaults.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+mkdir -p "$HOME"
 pids=()
 
 cleanup() {
@@ -84,6 +99,20 @@ run_ns() {
 }
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# A shown window by its title; KRuler's (with a dash xdotool's pattern does
+# not match) by its class, the largest one.
+window_of() {
+  if [ "$1" = "$KRULER_TITLE" ]; then
+    local w best="" area=0 a
+    for w in $(xdotool search --onlyvisible --class kruler 2>/dev/null); do
+      a=$(xwininfo -id "$w" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w * h}')
+      [ "${a:-0}" -gt "$area" ] && { area=$a; best=$w; }
+    done
+    echo "$best"
+  else
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+  fi
+}
 window_pos() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x "," y }'; }
 
 # --- the X server and the window manager --------------------------------------
@@ -98,10 +127,14 @@ openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "openbox did not start" >&2; exit 1; }
+# One colour under every window: the first frame is the first pixel of a
+# window that differs from it.
+xsetroot -solid '#123456'
 
 echo "# Scalimo CPU, start-up and memory benchmark"
 echo
 echo "- program: $app_bin"
+echo "- KRuler: ${kruler_bin:-not installed} $( [ -n "$kruler_bin" ] && dpkg-query -W -f='${Version}' kruler 2>/dev/null)"
 echo "- display $DISPLAY (Xvfb 1920x1080x24, openbox); clock ticks/s: $tck; cores: $(nproc)"
 echo "- CPU measurements: ${seconds} s each, starting ${settle} s after the window showed"
 echo "- load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -213,8 +246,52 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
   echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s; scheduler: ${run_pct[$key]} %); moved window: ${followed[$key]}"
 }
 
+# KRuler at the middle of the screen, the pointer still beside it (k) or led
+# across its whole length and past both ends, above and below it, one point
+# every 20 ms (l): the same work as scenarios a and b.
+kruler_scenario() { # key move(0/1)
+  local key=$1 move=$2 win geo w h x y mover="" t_a c_a t_b c_b r_a r_b
+  [ -n "$kruler_bin" ] || { echo "scenario $key: KRuler is not installed" >&2; return 1; }
+  xdotool mousemove 960 900
+  start_kept "$KRULER_TITLE" "$work/kruler-$key.log" "$kruler_bin" || return 1
+  win=$(window_of "$KRULER_TITLE")
+  [ -n "$win" ] || { echo "scenario $key: no KRuler window" >&2; stop_kept; return 1; }
+  read -r w h < <(xwininfo -id "$win" | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')
+  x=$(( (1920 - w) / 2 )); y=$(( (1080 - h) / 2 ))
+  xdotool windowmove "$win" "$x" "$y"
+  sleep "$settle"
+  if [ "$move" = 1 ]; then
+    awk -v n="$moves" -v cx=$((x + w / 2)) -v cy=$((y + h / 2)) -v ax=$((w / 2 + 100)) -v ay=$((h / 2 + 10)) \
+      'BEGIN { for (i = 0; i < n; i++) { t = i * 6.283185 / 150
+        printf "mousemove %d %d\nsleep 0.02\n", cx + ax * sin(t), cy + ay * sin(3 * t) } }' >"$work/kmover.xdo"
+    xdotool "$work/kmover.xdo" 2>"$work/mover.log" &
+    mover=$!
+    pids+=($mover)
+    sleep 0.2
+  fi
+  t_a=$(now_ns); c_a=$(cpu_ticks "$RUN_PID"); r_a=$(run_ns "$RUN_PID")
+  sleep "$seconds"
+  t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID"); r_b=$(run_ns "$RUN_PID")
+  [ -n "$mover" ] && { kill "$mover" 2>/dev/null; wait "$mover" 2>/dev/null; }
+  stop_kept
+  wall_sec[$key]=$(awk -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
+  cpu_sec[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" 'BEGIN { printf "%.2f", t / k }')
+  cpu_pct[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" -v a="$t_a" -v b="$t_b" \
+    'BEGIN { printf "%.2f", 100 * t / k / ((b - a) / 1e9) }')
+  run_pct[$key]=$(awk -v r="$((r_b - r_a))" -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.2f", 100 * r / (b - a) }')
+  followed[$key]="-"
+  echo "scenario $key (KRuler): ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s; scheduler: ${run_pct[$key]} %)"
+}
+
 echo "## CPU"
-run_scenario() { [[ " $scenarios " == *" $1 "* ]] && cpu_scenario "$@"; }
+run_scenario() {
+  [[ " $scenarios " == *" $1 "* ]] || return 0
+  case $1 in
+  k) kruler_scenario k 0 ;;
+  l) kruler_scenario l 1 ;;
+  *) cpu_scenario "$@" ;;
+  esac
+}
 run_scenario a 0 0
 run_scenario b 0 1
 run_scenario c 1 0
@@ -223,6 +300,47 @@ run_scenario e 0 0 1
 run_scenario f 0 2 1
 run_scenario z 0 0 0 40
 run_scenario y 0 0 0 "40 20"
+run_scenario k
+run_scenario l
+echo
+
+# --- CPU per opening of the popup menu -------------------------------------------
+# The program's CPU time over $menus openings (a right-click on the window,
+# the menu shown for 0.3 s, Escape, 0.3 s), less what the same time costs it
+# with no menu opened, divided by the openings.
+declare -A menu_ms
+menu_cost() { # key title program... ; the window is right-clicked 200 px from its left edge
+  local key=$1 title=$2 win x y c_a c_b idle_a idle_b i
+  shift 2
+  xdotool mousemove 960 900
+  start_kept "$title" "$work/menu-$key.log" "$@" || return 1
+  sleep "$settle"
+  win=$(window_of "$title")
+  [ -n "$win" ] || { echo "menu $key: no window" >&2; stop_kept; return 1; }
+  read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /Height:/{h=$NF} END{print x + 200, y + int(h / 2)}')
+  xdotool mousemove "$x" "$y"
+  sleep 0.5
+  idle_a=$(cpu_ticks "$RUN_PID")
+  sleep "$(awk -v n="$menus" 'BEGIN { printf "%.1f", n * 0.6 }')"
+  idle_b=$(cpu_ticks "$RUN_PID")
+  c_a=$(cpu_ticks "$RUN_PID")
+  for i in $(seq "$menus"); do
+    xdotool click 3
+    sleep 0.3
+    xdotool key Escape
+    sleep 0.3
+  done
+  c_b=$(cpu_ticks "$RUN_PID")
+  stop_kept
+  menu_ms[$key]=$(awk -v t="$((c_b - c_a - (idle_b - idle_a)))" -v k="$tck" -v n="$menus" \
+    'BEGIN { printf "%.1f", 1000 * t / k / n }')
+  echo "menu $key: ${menu_ms[$key]} ms of CPU per opening ($menus openings)"
+}
+echo "## Menu"
+mdir=$(make_folder menu)
+menu_cost app "$APP_TITLE" "$mdir/scalimo"
+[ -n "$kruler_bin" ] && menu_cost kruler "$KRULER_TITLE" "$kruler_bin"
 echo
 
 # --- start-up time --------------------------------------------------------------
@@ -242,6 +360,30 @@ for i in $(seq "$starts"); do
   bare_ms+=("$(timed_start "$BARE_TITLE" "$bare_bin")")
   echo "start $i: Scalimo ${app_ms[-1]} ms, bare window ${bare_ms[-1]} ms"
 done
+# The first frame: from just before the fork to the first pixel of the window
+# that differs from the root's colour, read back every millisecond.
+first_frame() { # title program... -> prints ms
+  local out title=$1
+  shift
+  cp "$sdir/settings.template" "$sdir/scalimo.ini"
+  out=$("$waiter" -f -t 30 "$title" "$@" 2>>"$sdir/start.log") || { echo "first frame of $1 failed" >&2; return 1; }
+  echo "${out%% *}"
+}
+app_ff=() bare_ff=() kruler_ff=() kruler_ms=()
+[ -n "$kruler_bin" ] && timed_start "$KRULER_TITLE" "$kruler_bin" >/dev/null
+for i in $(seq "$starts"); do
+  app_ff+=("$(first_frame "$APP_TITLE" "$sdir/scalimo")")
+  bare_ff+=("$(first_frame "$BARE_TITLE" "$bare_bin")")
+  if [ -n "$kruler_bin" ]; then
+    kruler_ff+=("$(first_frame "$KRULER_TITLE" "$kruler_bin")")
+    kruler_ms+=("$(timed_start "$KRULER_TITLE" "$kruler_bin")")
+  fi
+  echo "first frame $i: Scalimo ${app_ff[-1]} ms, bare window ${bare_ff[-1]} ms${kruler_bin:+, KRuler ${kruler_ff[-1]} ms (mapped ${kruler_ms[-1]} ms)}"
+done
+app_ff_med=$(printf '%s\n' "${app_ff[@]}" | median)
+bare_ff_med=$(printf '%s\n' "${bare_ff[@]}" | median)
+kruler_ff_med=$( [ -n "$kruler_bin" ] && printf '%s\n' "${kruler_ff[@]}" | median)
+kruler_med=$( [ -n "$kruler_bin" ] && printf '%s\n' "${kruler_ms[@]}" | median)
 app_med=$(printf '%s\n' "${app_ms[@]}" | median)
 bare_med=$(printf '%s\n' "${bare_ms[@]}" | median)
 app_rng="$(printf '%s\n' "${app_ms[@]}" | sort -n | head -1)–$(printf '%s\n' "${app_ms[@]}" | sort -n | tail -1)"
@@ -264,6 +406,7 @@ memory_of() { # key title program
 }
 memory_of app "$APP_TITLE" "$sdir/scalimo"
 memory_of bare "$BARE_TITLE" "$bare_bin"
+[ -n "$kruler_bin" ] && memory_of kruler "$KRULER_TITLE" "$kruler_bin"
 
 mib() { awk -v kb="$1" 'BEGIN { printf "%.1f MiB", kb / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
@@ -279,17 +422,21 @@ echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${cpu_sec[b]
 echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${run_pct[c]:--} | ${followed[c]:--} |"
 echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${run_pct[d]:--} | ${followed[d]:--} |"
 echo "| e. precise tool shown, pointer still | ${cpu_pct[e]:--} | ${cpu_sec[e]:--} / ${wall_sec[e]:--} | ${run_pct[e]:--} | ${followed[e]:--} |"
+echo "| k. KRuler, pointer still | ${cpu_pct[k]:--} | ${cpu_sec[k]:--} / ${wall_sec[k]:--} | ${run_pct[k]:--} | - |"
+echo "| l. KRuler, pointer moving every 20 ms across it | ${cpu_pct[l]:--} | ${cpu_sec[l]:--} / ${wall_sec[l]:--} | ${run_pct[l]:--} | - |"
 echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${run_pct[f]:--} | ${followed[f]:--} |"
 echo "| z. floor: bare window, a 40 ms timer that does nothing | ${cpu_pct[z]:--} | ${cpu_sec[z]:--} / ${wall_sec[z]:--} | ${run_pct[z]:--} | - |"
 echo "| y. floor: bare window, 40 and 20 ms timers that do nothing | ${cpu_pct[y]:--} | ${cpu_sec[y]:--} / ${wall_sec[y]:--} | ${run_pct[y]:--} | - |"
 [ -n "${cpu_pct[a]:-}" ] && [ -n "${cpu_pct[e]:-}" ] &&
   echo && echo "Precise tool shown and still costs $(awk -v a="${cpu_pct[a]}" -v e="${cpu_pct[e]}" 'BEGIN { printf "%.2f", e - a }') % of one core above scenario a."
 echo
-echo "| measure | Scalimo | bare window | ratio |"
-echo "|---|---|---|---|"
-echo "| start to window mapped, median of $starts (min–max) | $app_med ms ($app_rng) | $bare_med ms ($bare_rng) | $(ratio "$app_med" "$bare_med") |"
-echo "| VmRSS 3 s after start | $(mib "${rss[app]:-0}") | $(mib "${rss[bare]:-0}") | $(ratio "${rss[app]:-0}" "${rss[bare]:-0}") |"
-echo "| of which anonymous | $(mib "${anon[app]:-0}") | $(mib "${anon[bare]:-0}") | $(ratio "${anon[app]:-0}" "${anon[bare]:-0}") |"
-echo "| of which file-backed | $(mib "${file[app]:-0}") | $(mib "${file[bare]:-0}") | $(ratio "${file[app]:-0}" "${file[bare]:-0}") |"
-echo "| of which shared memory | $(mib "${shmem[app]:-0}") | $(mib "${shmem[bare]:-0}") | $(ratio "${shmem[app]:-0}" "${shmem[bare]:-0}") |"
-echo "| CPU time in the first 3 s | ${cpu3[app]:--} s | ${cpu3[bare]:--} s | $(ratio "${cpu3[app]:-0}" "${cpu3[bare]:-0}") |"
+echo "| measure | Scalimo | bare window | ratio | KRuler |"
+echo "|---|---|---|---|---|"
+echo "| first frame on screen, median of $starts | $app_ff_med ms | $bare_ff_med ms | $(ratio "$app_ff_med" "$bare_ff_med") | ${kruler_ff_med:--} ms |"
+echo "| start to window mapped, median of $starts (min–max) | $app_med ms ($app_rng) | $bare_med ms ($bare_rng) | $(ratio "$app_med" "$bare_med") | ${kruler_med:--} ms |"
+echo "| CPU per opening of the popup menu | ${menu_ms[app]:--} ms | - | - | ${menu_ms[kruler]:--} ms |"
+echo "| VmRSS 3 s after start | $(mib "${rss[app]:-0}") | $(mib "${rss[bare]:-0}") | $(ratio "${rss[app]:-0}" "${rss[bare]:-0}") | $(mib "${rss[kruler]:-0}") |"
+echo "| of which anonymous | $(mib "${anon[app]:-0}") | $(mib "${anon[bare]:-0}") | $(ratio "${anon[app]:-0}" "${anon[bare]:-0}") | - |"
+echo "| of which file-backed | $(mib "${file[app]:-0}") | $(mib "${file[bare]:-0}") | $(ratio "${file[app]:-0}" "${file[bare]:-0}") | - |"
+echo "| of which shared memory | $(mib "${shmem[app]:-0}") | $(mib "${shmem[bare]:-0}") | $(ratio "${shmem[app]:-0}" "${shmem[bare]:-0}") | - |"
+echo "| CPU time in the first 3 s | ${cpu3[app]:--} s | ${cpu3[bare]:--} s | $(ratio "${cpu3[app]:-0}" "${cpu3[bare]:-0}") | - |"

@@ -2,7 +2,7 @@
  * window with the given title; prints the milliseconds from the start (taken
  * just before the fork) and the program's process id:
  *
- *   scalimo_wait_window [-t SECONDS] [-k] [-v] TITLE PROGRAM [ARG...]
+ *   scalimo_wait_window [-t SECONDS] [-k] [-v] [-f] TITLE PROGRAM [ARG...]
  *
  *   -t  give up after SECONDS (default 30): exit code 3
  *   -k  keep the program running and wait for it to end (signals TERM, INT
@@ -10,6 +10,10 @@
  *       window is there (SIGKILL after 5 s)
  *   -v  log every window the program's session creates and maps, with times,
  *       to standard error
+ *   -f  first frame: the time printed is when the window's middle row, read
+ *       back from the screen every millisecond once the window is mapped,
+ *       first shows a pixel other than the root window's colour at 0,0 (set
+ *       the root to one solid colour first, e.g. xsetroot -solid)
  *
  * Exit codes: 0 found, 2 the program ended first, 3 timeout, 1 other errors.
  * The connection is made and the root window watched before the fork, so the
@@ -18,6 +22,7 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -109,14 +114,60 @@ static int end_child(void) {
     return 0;
 }
 
+/* One pixel of a ZPixmap GetImage reply at depth 24/32 as 0xRRGGBB; the
+ * byte order of this server's images is taken as LSB first (Xvfb's). */
+static uint32_t pixel_at(const uint8_t* d, int i) {
+    return (uint32_t)d[4 * i + 2] << 16 | (uint32_t)d[4 * i + 1] << 8 | d[4 * i];
+}
+
+/* Polls the window's middle row on the screen every millisecond until a
+ * pixel differs from `background`; the time of that poll, or -1 on timeout. */
+static double first_frame(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, uint32_t background,
+                          double timeout_s) {
+    while (elapsed_ms() < timeout_s * 1e3) {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), NULL);
+        xcb_translate_coordinates_reply_t* t =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), NULL);
+        if (g && t && g->width > 0 && g->height > 0) {
+            const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            int x0 = t->dst_x, x1 = t->dst_x + g->width, y = t->dst_y + g->height / 2;
+            if (x0 < 0) x0 = 0;
+            if (x1 > s->width_in_pixels) x1 = s->width_in_pixels;
+            if (y >= 0 && y < s->height_in_pixels && x1 > x0) {
+                xcb_get_image_reply_t* img =
+                    xcb_get_image_reply(c,
+                                        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, (int16_t)x0,
+                                                      (int16_t)y, (uint16_t)(x1 - x0), 1, ~0u),
+                                        NULL);
+                int changed = 0;
+                if (img && xcb_get_image_data_length(img) >= 4 * (x1 - x0)) {
+                    const uint8_t* d = xcb_get_image_data(img);
+                    for (int i = 0; i < x1 - x0 && !changed; ++i)
+                        changed = pixel_at(d, i) != background;
+                }
+                free(img);
+                if (changed) {
+                    free(g);
+                    free(t);
+                    return elapsed_ms();
+                }
+            }
+        }
+        free(g);
+        free(t);
+        nanosleep(&(struct timespec){0, 1000000}, NULL);
+    }
+    return -1;
+}
+
 static void usage(void) {
-    fprintf(stderr, "usage: scalimo_wait_window [-t SECONDS] [-k] [-v] TITLE PROGRAM [ARG...]\n");
+    fprintf(stderr, "usage: scalimo_wait_window [-t SECONDS] [-k] [-v] [-f] TITLE PROGRAM [ARG...]\n");
     exit(1);
 }
 
 int main(int argc, char* argv[]) {
     double timeout_s = 30;
-    int keep = 0;
+    int keep = 0, frame = 0;
     int i = 1;
     for (; i < argc && argv[i][0] == '-'; ++i) {
         if (strcmp(argv[i], "-t") == 0 && i + 1 < argc)
@@ -125,6 +176,8 @@ int main(int argc, char* argv[]) {
             keep = 1;
         else if (strcmp(argv[i], "-v") == 0)
             verbose = 1;
+        else if (strcmp(argv[i], "-f") == 0)
+            frame = 1;
         else
             usage();
     }
@@ -151,6 +204,18 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    uint32_t background = 0;
+    if (frame) {
+        xcb_get_image_reply_t* img =
+            xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, 1, 1, ~0u), NULL);
+        if (!img || xcb_get_image_data_length(img) < 4) {
+            fprintf(stderr, "scalimo_wait_window: cannot read the screen\n");
+            return 1;
+        }
+        background = pixel_at(xcb_get_image_data(img), 0);
+        free(img);
+    }
+
     fflush(NULL);
     clock_gettime(CLOCK_MONOTONIC, &t0);
     child = fork();
@@ -167,6 +232,7 @@ int main(int argc, char* argv[]) {
 
     const int fd = xcb_get_file_descriptor(c);
     int found = 0;
+    xcb_window_t window = XCB_NONE;
     while (!found) {
         xcb_generic_event_t* ev;
         while (!found && (ev = xcb_poll_for_event(c)) != NULL) {
@@ -185,6 +251,7 @@ int main(int argc, char* argv[]) {
                 if (a && a->map_state != XCB_MAP_STATE_UNMAPPED) {
                     set_mapped(e->window, 1);
                     found = title_is(c, e->window, want, "mapped");
+                    if (found) window = e->window;
                 }
                 free(a);
                 break;
@@ -194,6 +261,7 @@ int main(int argc, char* argv[]) {
                 if (e->event != e->window || is_mapped(e->window)) break; /* the root's copy: frames */
                 set_mapped(e->window, 1);
                 found = title_is(c, e->window, want, "mapped");
+                if (found) window = e->window;
                 break;
             }
             case XCB_UNMAP_NOTIFY: {
@@ -206,8 +274,10 @@ int main(int argc, char* argv[]) {
                 break;
             case XCB_PROPERTY_NOTIFY: {
                 const xcb_property_notify_event_t* e = (const xcb_property_notify_event_t*)ev;
-                if ((e->atom == net_wm_name || e->atom == XCB_ATOM_WM_NAME) && is_mapped(e->window))
+                if ((e->atom == net_wm_name || e->atom == XCB_ATOM_WM_NAME) && is_mapped(e->window)) {
                     found = title_is(c, e->window, want, "renamed");
+                    if (found) window = e->window;
+                }
                 break;
             }
             default:
@@ -237,7 +307,16 @@ int main(int argc, char* argv[]) {
         poll(&p, 1, left < 50 ? (int)left + 1 : 50);
     }
 
-    const double ms = elapsed_ms();
+    double ms = elapsed_ms();
+    if (frame) {
+        ms = first_frame(c, root, window, background, timeout_s);
+        if (ms < 0) {
+            fprintf(stderr, "scalimo_wait_window: the window of \"%s\" shows nothing after %.0f s\n", want,
+                    timeout_s);
+            end_child();
+            return 3;
+        }
+    }
     printf("%.1f %d\n", ms, (int)child);
     fflush(stdout);
     xcb_disconnect(c);

@@ -9,6 +9,7 @@ SCALIMO_PACKAGES=(
   python3 libglib2.0-bin desktop-file-utils appstream dbus-x11
   dpkg-dev librsvg2-bin lintian
   clang libclang-rt-14-dev clang-format
+  sway xwayland grim foot
 )
 
 scalimo_install_missing() {

@@ -29,6 +29,7 @@ void TfrmRuler::HintTimerTimer() {
         in.pointer = desktop().cursorPos();
     }
     m_lastInfoPointer = in.pointer;
+    in.pointerHidden = !in.pointer && desktop().pointerHidden();
     in.sticking = m.menuStickToMouse->Checked();
     in.rulerTop = y();
     in.rulerHeight = height();

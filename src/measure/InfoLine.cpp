@@ -14,12 +14,12 @@ QString InfoLineText(const InfoLineInputs& in) {
                 text += QStringLiteral(" @ ") + LangText(in.resolutionTextId);
         }
     }
-    if (in.showMouse) {
+    if (in.showMouse && !in.pointerHidden) {
         if (!text.isEmpty()) text += InfoSeparator;
         if (in.pointer)
             text += LangText(55) + QStringLiteral(": (%1, %2)").arg(in.pointer->x()).arg(in.pointer->y());
     }
-    if (in.showRGB) {
+    if (in.showRGB && !in.pointerHidden) {
         if (!text.isEmpty()) text += InfoSeparator;
         if (in.pointer && in.pixel) {
             const int r = (*in.pixel >> 16) & 0xFF, g = (*in.pixel >> 8) & 0xFF, b = *in.pixel & 0xFF;

@@ -19,6 +19,10 @@ struct InfoLineInputs {
 
     std::optional<QPoint> pointer;
     std::optional<unsigned> pixel; // 0xAARRGGBB
+    // The pointer lies where the desktop cannot see it (a Wayland desktop
+    // over another program's window): no read failed, there is nothing to
+    // show, so the mouse and colour parts go with their separators.
+    bool pointerHidden = false;
 
     bool sticking = false; // menuStickToMouse
     int rulerTop = 0, rulerHeight = 60;
@@ -30,7 +34,8 @@ inline constexpr QStringView InfoSeparator = u" \u2022 ";
 
 // The line's text: scale, mouse and colour parts in that order, joined by
 // InfoSeparator; a part whose read failed is left out (a separator already
-// written stays). While the ruler sticks to the pointer and touches the
+// written stays), and a hidden pointer leaves out both of its parts and their
+// separators. While the ruler sticks to the pointer and touches the
 // monitor's top or bottom, the hint replaces the whole line (the bottom's
 // when both hold).
 QString InfoLineText(const InfoLineInputs& in);

@@ -1,11 +1,28 @@
 #include "platform/Desktop.h"
 
+#include "platform/wayland/WaylandDesktop.h"
+
 namespace {
 Desktop* g_desktop = nullptr;
+
+// Chosen once, on first use: nothing of the Wayland path runs in an X11
+// session.
+Desktop& sessionDesktop() {
+    static Desktop* const d =
+        isWaylandSession(qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("XDG_SESSION_TYPE"))
+            ? &waylandDesktop(systemDesktop())
+            : &systemDesktop();
+    return *d;
+}
 } // namespace
 
+bool isWaylandSession(const QString& waylandDisplay, const QString& sessionType) {
+    return !waylandDisplay.isEmpty() ||
+           sessionType.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+}
+
 Desktop& desktop() {
-    return g_desktop ? *g_desktop : systemDesktop();
+    return g_desktop ? *g_desktop : sessionDesktop();
 }
 void setDesktop(Desktop* d) {
     g_desktop = d;

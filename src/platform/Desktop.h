@@ -49,6 +49,11 @@ class Desktop {
         return r;
     }
 
+    // Whether the pointer lies where this desktop cannot see it (on Wayland:
+    // over another program's window while nothing reports its position).
+    // The reads above then give no position: not a failure, nothing stale.
+    virtual bool pointerHidden() const { return false; }
+
     // The pointer for a timer that asks at a steady pace: like cursorPos(),
     // but it may have been read ahead since the last call, so it can be as
     // old as the caller's interval. Never for a reply to the user's input.
@@ -115,6 +120,11 @@ void setDesktop(Desktop* d); // not owned; nullptr restores the system's desktop
 
 // The system's desktop (X11 here; one implementation per platform folder).
 Desktop& systemDesktop();
+
+// A Wayland session: WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland". The
+// windows stay on XWayland there; what the program reads of the screen and
+// the pointer goes another way.
+bool isWaylandSession(const QString& waylandDisplay, const QString& sessionType);
 
 // Process set-up that must happen before QApplication exists (on X11: xcb
 // rather than Wayland, which forbids placing windows and reading the

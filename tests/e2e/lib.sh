@@ -12,6 +12,9 @@ E2E_PIDS=()
 # configuration folder is a fresh one.
 export SCALIMO_SITE_URL=http://127.0.0.1:1
 export XDG_CONFIG_HOME=$E2E_DIR/config
+# The private X server is an X11 session, also when the tests start from a
+# terminal of a Wayland session.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
 e2e_cleanup() {
   # Only what still runs as this shell's job: the number of one that ended

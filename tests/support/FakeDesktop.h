@@ -26,6 +26,9 @@ class FakeDesktop : public Desktop {
     StartResult startProgramResult = StartResult::Started;
     QMap<QString, QString> systemSettings; // "organization/application/key" -> value
 
+    // Set with fakeCursor empty: a pointer where the desktop cannot see it.
+    bool fakePointerHidden = false;
+
     QVector<QWidget*> raised;
     QVector<QWidget*> hiddenFromTaskbar;
     QList<QUrl> openedUrls;
@@ -41,6 +44,7 @@ class FakeDesktop : public Desktop {
 
     QVector<QRect> monitors() const override { return fakeMonitors; }
     std::optional<QPoint> cursorPos() const override { return fakeCursor; }
+    bool pointerHidden() const override { return fakePointerHidden; }
     std::optional<quint32> pixelColor(QPoint p) const override;
     QImage grabScreen(const QRect& r) const override;
     bool raiseTopmost(QWidget* w) override;

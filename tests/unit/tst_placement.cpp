@@ -164,6 +164,12 @@ void TestPlacement::infoLine_data() {
     pixelFailed.pixel.reset();
     QTest::newRow("pixel read failed")
         << pixelFailed << QString::fromUtf8("Scale: px \u2022 Mouse: (10, 20) \u2022 ");
+    InfoLineInputs hidden = failed;
+    hidden.pointerHidden = true;
+    QTest::newRow("pointer hidden: its parts and separators go") << hidden << "Scale: px";
+    InfoLineInputs hiddenOnly = hidden;
+    hiddenOnly.showScale = false;
+    QTest::newRow("pointer hidden, no scale: empty") << hiddenOnly << "";
 
     InfoLineInputs top = all;
     top.sticking = true;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QVector>
+#include <optional>
+
+// Where the screen-cast streams lie on the virtual screen. A stream of a
+// monitor comes with that monitor's position and size in the compositor's
+// co-ordinates, which XWayland's monitors (the monitor table) share; a portal
+// may leave either out.
+struct StreamInfo {
+    std::optional<QPoint> position;
+    std::optional<QSize> size;
+};
+
+// The monitor rectangle each stream shows, by index; an empty rectangle for
+// a stream that shows none of them. A stream whose position and size name a
+// monitor shows that one; then a stream with a size shows the first monitor
+// left of that size; then a stream without either shows the first monitor
+// left. No monitor is shown by two streams.
+QVector<QRect> placeStreams(const QVector<StreamInfo>& streams, const QVector<QRect>& monitors);
+
+// A point on the virtual screen as a pixel of a frame of `frameSize` that
+// shows `place` (a frame may have more or fewer pixels than its monitor
+// when the compositor scales); nothing outside the place or for an empty
+// frame.
+std::optional<QPoint> screenToFrame(QPoint p, const QRect& place, QSize frameSize);
+
+// The cursor position that a frame's metadata gives, on the virtual screen.
+// Id 0 means the pointer is not on this stream; a position outside the
+// frame is not believed.
+struct CursorMeta {
+    quint32 id = 0;
+    QPoint position; // frame pixels
+};
+std::optional<QPoint> cursorToScreen(const CursorMeta& meta, const QRect& place, QSize frameSize);

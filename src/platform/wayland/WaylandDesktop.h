@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+// The desktop of a Wayland session. The program's windows live on XWayland,
+// so everything about them is the X11 desktop's; what differs is what the
+// program may see of the screen. XWayland knows the pointer only while it
+// lies over an X11 window, and elsewhere keeps the last position it saw:
+// this desktop gives no position then (and says the pointer is hidden)
+// rather than a stale one.
+class WaylandDesktop : public Desktop {
+  public:
+    explicit WaylandDesktop(Desktop& x11) : m_x11(x11) {}
+
+    QVector<QRect> monitors() const override { return m_x11.monitors(); }
+    std::optional<QPoint> cursorPos() const override;
+    std::optional<quint32> pixelColor(QPoint p) const override { return m_x11.pixelColor(p); }
+    PointerPixel pointerAndPixel(std::optional<QPoint> lastPointer) const override;
+    std::optional<QPoint> cursorPosForTimer() const override { return cursorPos(); }
+    bool pointerHidden() const override { return m_hidden; }
+    QImage grabScreen(const QRect& r) const override { return m_x11.grabScreen(r); }
+    void sendRequests() override { m_x11.sendRequests(); }
+    bool raiseTopmost(QWidget* w) override { return m_x11.raiseTopmost(w); }
+    bool setWindowShape(QWidget* w, const QRegion& region) override {
+        return m_x11.setWindowShape(w, region);
+    }
+    bool hideFromTaskbar(QWidget* w) override { return m_x11.hideFromTaskbar(w); }
+    bool trayAvailable() const override { return m_x11.trayAvailable(); }
+    bool openUrl(const QUrl& url) override { return m_x11.openUrl(url); }
+    bool autostartEntryExists(const QString& name) const override { return m_x11.autostartEntryExists(name); }
+    bool autostartCanStart(const QString& program) const override { return m_x11.autostartCanStart(program); }
+    std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) override {
+        return m_x11.writeAutostartEntry(name, program);
+    }
+    std::optional<QString> removeAutostartEntry(const QString& name) override {
+        return m_x11.removeAutostartEntry(name);
+    }
+    StartResult startProgram(const QString& program, const QStringList& arguments,
+                             const QString& workingFolder) override {
+        return m_x11.startProgram(program, arguments, workingFolder);
+    }
+    QString systemSetting(const QString& organization, const QString& application,
+                          const QString& key) const override {
+        return m_x11.systemSetting(organization, application, key);
+    }
+
+  protected:
+    // XWayland's pointer: its position, and whether it lies over an X11
+    // window (over none it is the last position XWayland saw). Nothing when
+    // the read failed.
+    struct XPointer {
+        QPoint position;
+        bool overXWindow = false;
+    };
+    virtual std::optional<XPointer> xwaylandPointer() const;
+
+  private:
+    Desktop& m_x11;
+    mutable bool m_hidden = false;
+};
+
+// The Wayland desktop over the X11 one, made on first use.
+Desktop& waylandDesktop(Desktop& x11);

@@ -4,14 +4,19 @@
 
 #include <QPainter>
 #include <QtTest>
+#include <vector>
 
 class TestDrawing : public QObject {
     Q_OBJECT
   private slots:
     void gradientIcon();
     void verticalGradientOddWidth();
+    void gradientIsItsLines_data();
+    void gradientIsItsLines();
     void embossRaisedWhite();
     void embossSunkenRingsAndCorners();
+    void embossIsItsPixelBlends_data();
+    void embossIsItsPixelBlends();
     void blendToward_data();
     void blendToward();
     void darkenColor_data();
@@ -21,6 +26,8 @@ class TestDrawing : public QObject {
     void pixelsOutsideUseTheOuterColor();
     void rotateClockwise();
     void textIsBlendedWithItsAlpha();
+    void textOverOpaqueColours_data();
+    void textOverOpaqueColours();
     void bitmapWithoutAlpha();
     void newBitmapIsTransparentAndUnused();
     void usedRowsFollowTheDrawing();
@@ -52,6 +59,59 @@ void TestDrawing::verticalGradientOddWidth() {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             QCOMPARE(b.Pixel(x, y), row[x]);
+}
+
+void TestDrawing::gradientIsItsLines_data() {
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<int>("padding"); // bytes after each row of the picture the bitmap was given
+    QTest::newRow("one row high") << 37 << 1 << true << 0;
+    QTest::newRow("two rows, odd width") << 37 << 2 << false << 0;
+    QTest::newRow("narrow columns") << 7 << 9 << false << 0;
+    QTest::newRow("rows of eight") << 16 << 5 << false << 0;
+    QTest::newRow("tall and narrow") << 3 << 4000 << true << 0;
+    QTest::newRow("tall, padded rows") << 5 << 1500 << true << 12;
+    QTest::newRow("wide, padded rows") << 61 << 7 << false << 8;
+    QTest::newRow("one column wide") << 1 << 20 << true << 0;
+    QTest::newRow("no pixels") << 0 << 0 << true << 0;
+}
+
+// GradientFill against its definition: a line per band, drawn from the
+// edges inward.
+void TestDrawing::gradientIsItsLines() {
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(bool, vertical);
+    QFETCH(int, padding);
+    const TColor32 edge = 0xFF10A0F0, center = 0xFFF0400A;
+    const int bytesPerLine = w * 4 + padding;
+    std::vector<uchar> bits(size_t(std::max(bytesPerLine * h, 1)), 0x5A);
+    TBitmap32 fast, expected(w, h);
+    if (w > 0 && h > 0) {
+        // The bitmap keeps the rows where they are, padding and all.
+        fast.Assign(QImage(bits.data(), w, h, bytesPerLine, QImage::Format_ARGB32));
+        expected.Assign(fast.Image().copy());
+    }
+    GradientFill(fast, edge, center, vertical);
+    const int n = vertical ? w : h, half = n / 2;
+    for (int i = 0; half >= 1 && i <= half; ++i) {
+        auto ch = [&](int e, int c) { return e - int(double(i) * double(e - c) / double(half)); };
+        const TColor32 c = Color32(ch(RedComponent(edge), RedComponent(center)),
+                                   ch(GreenComponent(edge), GreenComponent(center)),
+                                   ch(BlueComponent(edge), BlueComponent(center)));
+        if (vertical) {
+            expected.Line(i, 0, i, h, c);
+            expected.Line(w - 1 - i, 0, w - 1 - i, h, c);
+        } else {
+            expected.Line(0, i, w, i, c);
+            expected.Line(0, h - 1 - i, w, h - 1 - i, c);
+        }
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (fast.Pixel(x, y) != expected.Pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
 }
 
 void TestDrawing::embossRaisedWhite() {
@@ -92,6 +152,68 @@ void TestDrawing::embossSunkenRingsAndCorners() {
     tiny.Clear(0xFF123456);
     Emboss(tiny, 0, 0, 1, 1, 5, 0xFFFFFFFF, false);
     QCOMPARE(tiny.Pixel(0, 0), 0xFF123456u);
+}
+
+void TestDrawing::embossIsItsPixelBlends_data() {
+    QTest::addColumn<int>("X1");
+    QTest::addColumn<int>("Y1");
+    QTest::addColumn<int>("X2");
+    QTest::addColumn<int>("Y2");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("sunken");
+    QTest::newRow("whole bitmap") << 0 << 0 << 32 << 24 << 5 << false;
+    QTest::newRow("inside, sunken") << 3 << 2 << 20 << 19 << 3 << true;
+    QTest::newRow("past every edge") << -2 << -3 << 35 << 26 << 4 << false;
+    QTest::newRow("columns meet") << 4 << 1 << 9 << 22 << 4 << false;
+    QTest::newRow("rows meet") << 1 << 5 << 30 << 9 << 4 << true;
+    QTest::newRow("columns outside") << -8 << 2 << 40 << 20 << 3 << false;
+    QTest::newRow("frame wider than the rectangle") << 10 << 10 << 13 << 13 << 5 << false;
+}
+
+// Emboss against its definition: each named pixel through BlendToward, the
+// rows of all rings before the columns.
+void TestDrawing::embossIsItsPixelBlends() {
+    QFETCH(int, X1);
+    QFETCH(int, Y1);
+    QFETCH(int, X2);
+    QFETCH(int, Y2);
+    QFETCH(int, width);
+    QFETCH(bool, sunken);
+    const TColor32 color = 0xFFF0E040;
+    // Runs of one colour broken by single pixels, as a gradient with marks on
+    // it, some of them only a shade of red or of alpha away from the run.
+    TBitmap32 fast(32, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) {
+            TColor32 c = Color32(y * 10, 90, 200);
+            if ((x * 7 + y * 3) % 11 == 0) c = Color32(x * 8, 255 - y * 9, 77);
+            if (x % 9 == 8) c = (y % 2 ? Color32(y * 10 + 1, 90, 200) : c & 0x7FFFFFFF);
+            fast.SetPixel(x, y, c);
+        }
+    TBitmap32 expected;
+    expected.Assign(fast);
+    Emboss(fast, X1, Y1, X2, Y2, width, color, sunken);
+    auto blend = [&](int x, int y, double f) {
+        if (x >= 0 && y >= 0 && x < 32 && y < 24)
+            expected.SetPixel(x, y, BlendToward(expected.Pixel(x, y), color, f));
+    };
+    for (int i = 0; i < width; ++i) {
+        const double f = sunken ? double(i) / width - 1 : 1 - double(i) / width;
+        if (X2 - X1 - 2 * i - 2 < 0) continue;
+        for (int x = X1 + i; x <= X2 - i - 2; ++x)
+            blend(x, Y1 + i, f);
+        for (int x = X1 + i + 1; x <= X2 - i - 1; ++x)
+            blend(x, Y2 - 1 - i, -f);
+    }
+    for (int i = 0; i < width; ++i) {
+        const double f = sunken ? double(i) / width - 1 : 1 - double(i) / width;
+        if (Y2 - Y1 - 2 * i - 3 < 0) continue;
+        for (int y = Y1 + i + 1; y <= Y2 - i - 2; ++y) {
+            blend(X1 + i, y, f);
+            blend(X2 - 1 - i, y, -f);
+        }
+    }
+    QVERIFY(fast.Image() == expected.Image());
 }
 
 void TestDrawing::blendToward_data() {
@@ -207,6 +329,38 @@ void TestDrawing::textIsBlendedWithItsAlpha() {
             ++inked;
         }
     QVERIFY(inked > 20);
+}
+
+void TestDrawing::textOverOpaqueColours_data() {
+    QTest::addColumn<quint32>("text");
+    QTest::addColumn<quint32>("back");
+    QTest::newRow("light edge over a gradient") << 0xA0FFFFFFu << 0xFFB7C8D9u;
+    QTest::newRow("every channel its own") << 0x80FF4010u << 0xFF20C0F0u;
+    QTest::newRow("nearly clear") << 0x01FFFFFFu << 0xFF000000u;
+    QTest::newRow("nearly opaque over grey") << 0xFE00FF00u << 0xFF808080u; // x / 255 at its edge
+}
+
+// Over an opaque background each channel is (f·a + b·(255 − a) + 127) / 255.
+void TestDrawing::textOverOpaqueColours() {
+    QFETCH(quint32, text);
+    QFETCH(quint32, back);
+    TBitmap32 b(40, 24);
+    b.Clear(back);
+    b.SetFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+    b.RenderText(2, 2, "48", text);
+    const int a = AlphaComponent(text);
+    auto mix = [a](int f, int g) { return (f * a + g * (255 - a) + 127) / 255; };
+    const TColor32 inked =
+        Color32(mix(RedComponent(text), RedComponent(back)), mix(GreenComponent(text), GreenComponent(back)),
+                mix(BlueComponent(text), BlueComponent(back)));
+    int count = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (b.Pixel(x, y) != back) {
+                QCOMPARE(b.Pixel(x, y), inked);
+                ++count;
+            }
+    QVERIFY(count > 20);
 }
 
 void TestDrawing::bitmapWithoutAlpha() {

@@ -22,6 +22,8 @@ class TestRulerPainter : public QObject {
     void initTestCase() { registerFonts(); }
     void layoutOf1280Pixels();
     void tickPixelsOnTheTopEdge();
+    void tickMarksAreClippedLines_data();
+    void tickMarksAreClippedLines();
     void numbersStopBeforeTheLogo();
     void noZeroOffset();
     void scaleOnTheBottomEdge();
@@ -61,6 +63,58 @@ void TestRulerPainter::tickPixelsOnTheTopEdge() {
     // A medium tick at 50 px is 12 long.
     QCOMPARE(b.Pixel(70, 11), Light);
     QVERIFY(b.Pixel(70, 12) != Light);
+}
+
+void TestRulerPainter::tickMarksAreClippedLines_data() {
+    QTest::addColumn<bool>("rotated");
+    QTest::addColumn<bool>("farEdge"); // menuRight on a rotated ruler, menuDown on a horizontal one
+    QTest::newRow("top edge") << false << false;
+    QTest::newRow("bottom edge") << false << true;
+    QTest::newRow("rotated, left edge") << true << false;
+    QTest::newRow("rotated, right edge") << true << true;
+}
+
+// Each tick is the two lines of its table row, clipped to the bitmap and
+// without their last points: ticks across the bitmap's edges, longer than
+// its thickness, empty or pointing the wrong way included.
+void TestRulerPainter::tickMarksAreClippedLines() {
+    QFETCH(bool, rotated);
+    QFETCH(bool, farEdge);
+    RulerPaintParams p = pixelsShown();
+    p.Rotated = rotated;
+    p.Right = p.Down = farEdge;
+    p.Left = p.Up = !farEdge;
+    const int W = 40, H = 30;
+    const TColor32 light = p.Highlight, dark = DarkenColor(p.Shadow, 20);
+    const int along = rotated ? H : W;
+    for (int position : {-22, -21, -20, 0, 7, along - 21, along - 20, along - 19})
+        for (int length : {16, 45, 1, 0, -5}) {
+            TBitmap32 b(W, H), expected(W, H);
+            b.Clear(0xFF102030);
+            expected.Clear(0xFF102030);
+            DrawTickMark(b, p, position, length);
+            const int q = position + 20;
+            for (const auto& [at, c] : {std::pair{q, light}, std::pair{q - 1, dark}}) {
+                if (rotated && farEdge)
+                    expected.Line(W - 1, at, W - 1 - length, at, c);
+                else if (rotated)
+                    expected.Line(0, at, length, at, c);
+                else if (farEdge)
+                    expected.Line(at, H - 1, at, H - 1 - length, c);
+                else
+                    expected.Line(at, 0, at, length, c);
+            }
+            if (!(b.Image() == expected.Image()))
+                QFAIL(qPrintable(QStringLiteral("position %1, length %2").arg(position).arg(length)));
+        }
+    // DrawScale takes the rows for all its ticks at once: the rows it draws
+    // on count as used (see TBitmap32::UsedRect), the others stay empty.
+    TBitmap32 scale(rotated ? 60 : 400, rotated ? 400 : 60);
+    DrawScale(scale, p);
+    const QRect used = scale.UsedRect();
+    for (int y = 0; y < scale.Height(); ++y)
+        for (int x = 0; x < scale.Width() && !used.contains(x, y); ++x)
+            QCOMPARE(scale.Pixel(x, y), 0u);
 }
 
 void TestRulerPainter::numbersStopBeforeTheLogo() {

@@ -319,12 +319,19 @@ void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color) {
     if (m_image.isNull() || text.isEmpty()) return;
     const TFontCache::Mask& entry = fontCache().mask(text);
     const int w = Width(), h = Height();
+    // The rows the text's cell covers are marked once, and the pixels are
+    // reached through one pointer: a call per run costs more than its blends.
+    const int cell = fontCache().height;
+    if (y >= h || y + cell <= 0) return;
+    markUsed(std::max(y, 0), std::min(y + cell - 1, h - 1));
+    uchar* const bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
     for (const TFontCache::Run& r : entry.runs) {
         const int ty = y + r.y;
         if (unsigned(ty) >= unsigned(h)) continue;
         const int x0 = std::max(x + r.x0 - entry.originX, 0);
         const int x1 = std::min(x + r.x1 - entry.originX, w - 1);
-        TColor32* row = ScanLine(ty);
+        auto* row = reinterpret_cast<TColor32*>(bits + ty * stride);
         for (int tx = x0; tx <= x1; ++tx)
             row[tx] = BlendOver(color, row[tx]);
     }

@@ -10,6 +10,7 @@ SCALIMO_PACKAGES=(
   dpkg-dev librsvg2-bin lintian
   clang libclang-rt-14-dev clang-format
   sway xwayland grim foot
+  libpipewire-0.3-dev pipewire pipewire-bin wireplumber python3-gi gir1.2-glib-2.0
 )
 
 scalimo_install_missing() {

@@ -1,9 +1,65 @@
 // The information line: scale, pointer position and the colour under the
 // pointer, drawn on InfoLayer when its text changes.
 #include "app/RulerUnit.h"
+#include "lang/Languages.h"
 #include "measure/InfoLine.h"
+#include "model/Product.h"
 #include "platform/Desktop.h"
 #include "render/CommonFunctions.h"
+#include "services/unitDialog.h"
+
+#include <cstdio>
+
+namespace {
+// The text of why the desktop reads only X11 windows; 0 while it reads
+// everything or has not found out yet.
+int ScreenReadingTextId(Desktop::ScreenReading r) {
+    switch (r) {
+    case Desktop::ScreenReading::NoPortal:
+        return 213;
+    case Desktop::ScreenReading::NoScreenCast:
+        return 214;
+    case Desktop::ScreenReading::Declined:
+        return 215;
+    case Desktop::ScreenReading::NoPipeWire:
+        return 216;
+    case Desktop::ScreenReading::Ended:
+        return 217;
+    case Desktop::ScreenReading::Failed:
+        return 218;
+    case Desktop::ScreenReading::Everything:
+    case Desktop::ScreenReading::Pending:
+    case Desktop::ScreenReading::X11Windows:
+        break;
+    }
+    return 0;
+}
+
+bool g_screenNoticeGiven = false; // once per run
+
+// Says once, without waiting for an answer, why the information line and the
+// magnifiers see nothing of other programs' windows: a notice beside the
+// running ruler and a line on standard error.
+void GiveScreenReadingNotice(const QRect& owner) {
+    if (g_screenNoticeGiven) return;
+    const int id = ScreenReadingTextId(desktop().screenReading());
+    if (!id) return;
+    g_screenNoticeGiven = true;
+    const QString text = LangText(212) + QStringLiteral("\r\n") + LangText(id);
+    std::fprintf(stderr, "%s: %s %s\n", ProductName, qPrintable(BuiltInText(212)),
+                 qPrintable(BuiltInText(id)));
+    MessageDialogParams p;
+    p.Caption = QString::fromLatin1(ProductName);
+    p.Message = text;
+    p.Buttons = {LangText(100)};
+    p.Icon = DialogIconInformation;
+    p.Owner = owner;
+    auto* notice = new TfrmDialog(p);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setModal(false);
+    notice->show();
+}
+} // namespace
 
 void TfrmRuler::HintTimerTimer() {
     const RulerMenu& m = m_menu;
@@ -35,6 +91,8 @@ void TfrmRuler::HintTimerTimer() {
     in.rulerHeight = height();
     in.monitorTop = m_state.Monitors.ActiveMonitorArea.Top;
     in.monitorHeight = m_state.Monitors.ActiveMonitorArea.Height;
+
+    GiveScreenReadingNotice(RulerRect());
 
     const QString text = InfoLineText(in);
     if (text == m_state.LastInfoText) return; // a still pointer costs no drawing

@@ -172,6 +172,13 @@ constexpr TBuiltInText BuiltInTexts[] = {
           u"Please refer to online Help before proceeding."},
     {211, u"Scalimo cannot be started at login\r\n"
           u"from this folder:"},
+    {212, u"On this Wayland desktop Scalimo reads the pointer and the screen only over X11 windows:"},
+    {213, u"the desktop has no screen-sharing portal."},
+    {214, u"the desktop's portal cannot share the screen."},
+    {215, u"screen sharing was declined."},
+    {216, u"PipeWire is missing or cannot be reached."},
+    {217, u"screen sharing has ended."},
+    {218, u"the screen-sharing portal failed."},
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 
 #include "lang/Languages.h"
 #include "model/ProgramFiles.h"
+#include "platform/Desktop.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,8 @@ namespace {
 const QString Behavior = QStringLiteral("Behavior"), Display = QStringLiteral("Display"),
               Internal = QStringLiteral("Internal"), General = QStringLiteral("General"),
               Monitors = QStringLiteral("Monitors"), Custom = QStringLiteral("Custom");
+// Written after the others, and only on a desktop that has such a token.
+const QString Wayland = QStringLiteral("Wayland");
 
 // One key backed by the menu: a bool item, or a group of items that the
 // group itself reads and writes.
@@ -115,6 +118,8 @@ void ReadSettings(RulerModel& model, const IniFile& ini, const QVector<QRect>& d
     s.StoredMinimized = ini.ReadBool(Display, "Minimized", false);
 
     s.FirstRun = ini.ReadBool(Internal, "FirstRun", true);
+    // The screen-cast portal's permission from an earlier run (Wayland).
+    desktop().setScreenCastToken(ini.ReadString(Wayland, "RestoreToken", QString()));
 
     const int lang = LanguageIndexForSetting(ini.ReadString(General, "Language", "EN"));
     m.SelectLanguage(lang >= 0 && lang < m.LanguageItems.size() ? m.LanguageItems[lang] : m.menuEN);
@@ -193,6 +198,8 @@ void WriteSettings(const RulerModel& model, IniFile& ini) {
         ini.WriteInteger(Custom, "Shadow", int(s.ColorSchemes[CustomColorScheme].Shadow));
     }
     writeKeys(m, ini, AlwaysKeys);
+    if (const QString token = desktop().screenCastToken(); !token.isEmpty())
+        ini.WriteString(Wayland, "RestoreToken", token);
 }
 
 std::optional<SettingsSaveError> SaveSettingsFile(const RulerModel& model, const QString& path) {

@@ -54,6 +54,28 @@ class Desktop {
     // The reads above then give no position: not a failure, nothing stale.
     virtual bool pointerHidden() const { return false; }
 
+    // How much of the screen the reads above see. On X11 everything. On
+    // Wayland everything while the screen cast runs; until it runs, and when
+    // it cannot, only X11 windows, for the reason given.
+    enum class ScreenReading {
+        Everything,
+        Pending,      // the screen cast is being asked for
+        X11Windows,   // no screen cast wanted
+        NoPortal,     // no screen-cast portal on the session bus
+        NoScreenCast, // a portal without the ScreenCast interface
+        Declined,     // the user did not share the screen
+        NoPipeWire,   // PipeWire is missing or could not be reached
+        Ended,        // the cast ended (stopped, a monitor gone, PipeWire gone)
+        Failed,       // the portal failed otherwise
+    };
+    virtual ScreenReading screenReading() const { return ScreenReading::Everything; }
+
+    // The token with which the screen-cast portal restores its last session
+    // without asking the user again; kept in the settings file. Empty where
+    // there is none.
+    virtual QString screenCastToken() const { return {}; }
+    virtual void setScreenCastToken(const QString& token) { Q_UNUSED(token); }
+
     // The pointer for a timer that asks at a steady pace: like cursorPos(),
     // but it may have been read ahead since the last call, so it can be as
     // old as the caller's interval. Never for a reply to the user's input.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A Wayland session: the real program on a headless sway, its windows on
-# XWayland, with a session bus but no screen-cast portal. The ruler floats
-# centred above a tiled native window; the information line shows no stale
-# pointer position and no dangling separator while the compositor gives
-# XWayland no pointer; keys and the menu work.
+# XWayland, with a session bus but no screen-cast portal (a notice says so
+# once). The ruler floats centred above a tiled native window; the
+# information line shows no stale pointer position and no dangling separator
+# while the compositor gives XWayland no pointer; keys, the menu and a dialog
+# work.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sway.sh"
 
@@ -14,6 +15,22 @@ sm exec "foot -o colors.background=204060 sleep 1000 >$SWAY_OUT/foot.log 2>&1" >
 for i in $(seq 50); do [ -n "$(sway_window foot)" ] && break; sleep 0.1; done
 check "a native window is tiled" test "$(sway_window foot | awk '{print $5}')" = tiled
 sway_run || exit 1
+
+# The session bus has no screen-cast portal: a notice says so once, without
+# waiting for an answer; closed here so that it hides nothing below.
+notice=""
+for i in $(seq 100); do
+  notice=$(as_sway xdotool search --onlyvisible --name '^ Scalimo$' 2>/dev/null | head -1)
+  [ -n "$notice" ] && break
+  sleep 0.1
+done
+check "a notice says why other windows cannot be read" test -n "$notice"
+check "and standard error, once" test "$(grep -c 'only over X11 windows: the desktop has no screen-sharing portal' "$SWAY_OUT/app.log")" -eq 1
+sm '[title="^ Scalimo$"] kill' >/dev/null
+for i in $(seq 30); do
+  [ -z "$(as_sway xdotool search --onlyvisible --name '^ Scalimo$' 2>/dev/null)" ] && break
+  sleep 0.1
+done
 
 read -r x y w h how < <(sway_window Scalimo)
 check "the ruler floats centred ($x,$y ${w}x$h $how)" test "$x $y $w $h $how" = "240 510 1440 60 floating"
@@ -88,6 +105,7 @@ check "Escape closes it" test -z "$(as_sway xdotool search --onlyvisible --name 
 
 # Still running after all this, and quiet.
 check "still running" test -n "$(as_sway xdotool search --onlyvisible --name '^Scalimo$')"
-grep -qi "error\|fatal" "$SWAY_OUT/app.log" && fail "messages on standard error: $(head -3 "$SWAY_OUT/app.log")"
+grep -v 'only over X11 windows' "$SWAY_OUT/app.log" | grep -qi "error\|fatal" &&
+  fail "messages on standard error: $(head -3 "$SWAY_OUT/app.log")"
 sway_stop
 e2e_finish

@@ -1,7 +1,11 @@
 // A pointer the desktop cannot see (a Wayland desktop over another program's
 // window): the information line shows what it knows without a stale position
-// or a dangling separator, and a sticking ruler holds still.
+// or a dangling separator, and a sticking ruler holds still. Why the desktop
+// sees only X11 windows is said once, without blocking anything.
+#include "services/unitDialog.h"
 #include "support/RulerFixture.h"
+
+#include <QLabel>
 
 #include <QtTest>
 
@@ -12,6 +16,7 @@ class TestHiddenPointer : public QObject {
     void infoLine_data();
     void infoLine();
     void stickingRulerHoldsStill();
+    void noticeOnceWithoutBlocking();
 };
 
 void TestHiddenPointer::infoLine_data() {
@@ -69,6 +74,37 @@ void TestHiddenPointer::stickingRulerHoldsStill() {
     f.fake.fakePointerHidden = false;
     r.StickTimerTimer();
     QCOMPARE(r.pos(), QPoint(180, 320));
+}
+
+namespace {
+QList<TfrmDialog*> shownDialogs() {
+    QList<TfrmDialog*> r;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TfrmDialog*>(w); d && d->isVisible()) r << d;
+    return r;
+}
+} // namespace
+
+void TestHiddenPointer::noticeOnceWithoutBlocking() {
+    RulerFixture f(false);
+    TfrmRuler& r = f.start();
+    f.fake.fakeScreenReading = Desktop::ScreenReading::Pending;
+    r.HintTimerTimer();
+    QVERIFY(shownDialogs().isEmpty());
+    f.fake.fakeScreenReading = Desktop::ScreenReading::Declined;
+    r.HintTimerTimer();
+    QCOMPARE(shownDialogs().size(), 1);
+    TfrmDialog* notice = shownDialogs().first();
+    QCOMPARE(notice->MessageLabel()->text().remove('\r').remove('\n'),
+             QString("On this Wayland desktop Scalimo reads the pointer and the screen only over X11 windows:"
+                     "screen sharing was declined."));
+    QVERIFY(!notice->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    // Another reason later: nothing more.
+    f.fake.fakeScreenReading = Desktop::ScreenReading::Ended;
+    r.HintTimerTimer();
+    QCOMPARE(shownDialogs().size(), 1);
+    notice->done(1);
 }
 
 QTEST_MAIN(TestHiddenPointer)

@@ -28,6 +28,8 @@ class FakeDesktop : public Desktop {
 
     // Set with fakeCursor empty: a pointer where the desktop cannot see it.
     bool fakePointerHidden = false;
+    ScreenReading fakeScreenReading = ScreenReading::Everything;
+    QString fakeScreenCastToken;
 
     QVector<QWidget*> raised;
     QVector<QWidget*> hiddenFromTaskbar;
@@ -45,6 +47,9 @@ class FakeDesktop : public Desktop {
     QVector<QRect> monitors() const override { return fakeMonitors; }
     std::optional<QPoint> cursorPos() const override { return fakeCursor; }
     bool pointerHidden() const override { return fakePointerHidden; }
+    ScreenReading screenReading() const override { return fakeScreenReading; }
+    QString screenCastToken() const override { return fakeScreenCastToken; }
+    void setScreenCastToken(const QString& token) override { fakeScreenCastToken = token; }
     std::optional<quint32> pixelColor(QPoint p) const override;
     QImage grabScreen(const QRect& r) const override;
     bool raiseTopmost(QWidget* w) override;

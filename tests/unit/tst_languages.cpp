@@ -232,9 +232,9 @@ class TestLanguages : public QObject {
 
     void builtInTextIds() {
         const QList<int> ids = BuiltInTextIds();
-        QCOMPARE(ids.size(), 136);
+        QCOMPARE(ids.size(), 143);
         QCOMPARE(ids.first(), 1);
-        QCOMPARE(ids.last(), 211);
+        QCOMPARE(ids.last(), 218);
         for (int id : ids)
             QVERIFY2(BuiltInText(id) != TextNotDefined, qPrintable(QString::number(id)));
     }

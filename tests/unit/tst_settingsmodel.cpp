@@ -2,6 +2,7 @@
 #include "model/Geometry.h"
 #include "model/RulerModel.h"
 #include "model/Settings.h"
+#include "support/FakeDesktop.h"
 
 #include <QtTest>
 
@@ -16,6 +17,7 @@ class TestSettingsModel : public QObject {
     void windowStaysValid();
     void roundTrip();
     void customValuesAcrossLocales();
+    void screenCastTokenLastAndOnlyWhenThere();
 };
 
 namespace {
@@ -209,5 +211,29 @@ void TestSettingsModel::customValuesAcrossLocales() {
     QCOMPARE(c.state.Custom.CustomUnit.MagDenominator, 12345.6);
 }
 
+// The screen-cast portal's token goes to the desktop on reading and comes
+// back in a section of its own after all the others; without one the file
+// is as it always was.
+void TestSettingsModel::screenCastTokenLastAndOnlyWhenThere() {
+    FakeDesktop fake;
+    RulerModel model;
+    ReadSettings(model, iniOf("[Wayland]\nRestoreToken=abc-1\n[Display]\nColor=3\n"),
+                 {QRect(0, 0, 1920, 1080)});
+    QCOMPARE(fake.fakeScreenCastToken, QString("abc-1"));
+    fake.fakeScreenCastToken = "def-2";
+    IniFile out = iniOf("");
+    WriteSettings(model, out);
+    const QByteArray bytes = out.ToBytes();
+    QVERIFY(bytes.endsWith("[Wayland]\r\nRestoreToken=def-2\r\n") ||
+            bytes.endsWith("[Wayland]\nRestoreToken=def-2\n"));
+    QCOMPARE(bytes.count("[Wayland]"), 1);
+
+    fake.fakeScreenCastToken.clear();
+    IniFile plain = iniOf("");
+    WriteSettings(model, plain);
+    QVERIFY(!plain.ToBytes().contains("Wayland"));
+    const QByteArray withoutToken = plain.ToBytes();
+    QCOMPARE(bytes.left(withoutToken.size()), withoutToken);
+}
 QTEST_MAIN(TestSettingsModel)
 #include "tst_settingsmodel.moc"

@@ -1,24 +1,43 @@
 #pragma once
 
 #include "platform/Desktop.h"
+#include "platform/wayland/StreamMap.h"
+
+#include <QPointer>
+#include <memory>
+
+class ScreenCastPortal;
+class PipeWireStreams;
 
 // The desktop of a Wayland session. The program's windows live on XWayland,
 // so everything about them is the X11 desktop's; what differs is what the
-// program may see of the screen. XWayland knows the pointer only while it
-// lies over an X11 window, and elsewhere keeps the last position it saw:
-// this desktop gives no position then (and says the pointer is hidden)
-// rather than a stale one.
+// program may see of the screen.
+//
+// With screenCast on, the first read of the pointer or the screen asks the
+// ScreenCast portal for the monitors (asynchronously; until it answers, and
+// when it fails, the reads go on as below). While the cast runs, pixels come
+// from the latest frames and the pointer from the streams' cursor metadata
+// where the portal offers it.
+//
+// Otherwise XWayland: it knows the pointer only while it lies over an X11
+// window and elsewhere keeps the last position it saw, so this desktop gives
+// no position then (and says the pointer is hidden) rather than a stale one;
+// its pixels are those of the X11 windows.
 class WaylandDesktop : public Desktop {
   public:
-    explicit WaylandDesktop(Desktop& x11) : m_x11(x11) {}
+    explicit WaylandDesktop(Desktop& x11, bool screenCast = false);
+    ~WaylandDesktop() override;
 
     QVector<QRect> monitors() const override { return m_x11.monitors(); }
     std::optional<QPoint> cursorPos() const override;
-    std::optional<quint32> pixelColor(QPoint p) const override { return m_x11.pixelColor(p); }
+    std::optional<quint32> pixelColor(QPoint p) const override;
     PointerPixel pointerAndPixel(std::optional<QPoint> lastPointer) const override;
     std::optional<QPoint> cursorPosForTimer() const override { return cursorPos(); }
     bool pointerHidden() const override { return m_hidden; }
-    QImage grabScreen(const QRect& r) const override { return m_x11.grabScreen(r); }
+    QImage grabScreen(const QRect& r) const override;
+    ScreenReading screenReading() const override;
+    QString screenCastToken() const override { return m_token; }
+    void setScreenCastToken(const QString& token) override { m_token = token; }
     void sendRequests() override { m_x11.sendRequests(); }
     bool raiseTopmost(QWidget* w) override { return m_x11.raiseTopmost(w); }
     bool setWindowShape(QWidget* w, const QRegion& region) override {
@@ -55,9 +74,28 @@ class WaylandDesktop : public Desktop {
     virtual std::optional<XPointer> xwaylandPointer() const;
 
   private:
+    void startCast() const;
+    // The running streams, or nothing (a stream set that ended is let go).
+    const PipeWireStreams* streams() const;
+    // The stream showing screen point p and the frame pixel there.
+    struct Located {
+        int stream;
+        QPoint pixel;
+    };
+    std::optional<Located> locate(const PipeWireStreams& s, const QVector<QRect>& places, QPoint p) const;
+
     Desktop& m_x11;
+    const bool m_castWanted;
+    mutable bool m_castAsked = false;
+    mutable QPointer<ScreenCastPortal> m_portal;
+    mutable std::unique_ptr<PipeWireStreams> m_streams;
+    mutable QVector<StreamInfo> m_streamInfo;
+    mutable bool m_cursorMetadata = false;
+    mutable ScreenReading m_reading = ScreenReading::Pending;
+    mutable QString m_token;
     mutable bool m_hidden = false;
 };
 
-// The Wayland desktop over the X11 one, made on first use.
+// The Wayland desktop over the X11 one, made on first use, with the screen
+// cast.
 Desktop& waylandDesktop(Desktop& x11);

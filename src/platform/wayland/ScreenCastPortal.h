@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/wayland/StreamMap.h"
+
+#include <QDBusPendingCallWatcher>
+#include <QObject>
+#include <QVariantMap>
+#include <QVector>
+
+// The ScreenCast portal of xdg-desktop-portal, asked for one session that
+// casts the monitors. Every call is asynchronous: the program never waits on
+// the portal, and a pending request does not keep it from ending.
+class ScreenCastPortal : public QObject {
+    Q_OBJECT
+  public:
+    enum class Failure { NoPortal, NoScreenCast, Declined, TokenRejected, NoPipeWire, Failed };
+
+    // Starts the session; with a token from an earlier session the portal may
+    // restore it without asking the user.
+    void start(const QString& restoreToken);
+
+  signals:
+    // The streams: one per monitor (node ids and what the portal says of
+    // each), PipeWire's socket (the receiver owns it), whether the cursor
+    // comes as metadata, and the token for the next start (may be empty).
+    void started(int pipeWireFd, const QVector<quint32>& nodes, const QVector<StreamInfo>& streams,
+                 bool cursorMetadata, const QString& restoreToken);
+    void failed(ScreenCastPortal::Failure why);
+
+  private slots:
+    void onResponse(uint response, const QVariantMap& results);
+
+  private:
+    enum class Step { None, CreateSession, SelectSources, Start };
+    void askCursorModes();
+    void createSession();
+    void selectSources();
+    void startCast();
+    void openPipeWire();
+    // Calls a method of the portal that answers through a Request object.
+    void request(Step step, const QString& method, const QList<QVariant>& arguments, QVariantMap options);
+    void fail(Failure why);
+
+    Step m_step = Step::None;
+    QString m_requestPath;
+    QString m_session;
+    QString m_token; // sent
+    bool m_tokenSent = false;
+    uint m_cursorModes = 0;
+    int m_requests = 0;
+    QVector<quint32> m_nodes;
+    QVector<StreamInfo> m_streams;
+    QString m_newToken;
+};

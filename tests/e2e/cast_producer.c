@@ -17,37 +17,41 @@
 #include <string.h>
 
 struct producer {
-    struct pw_main_loop *loop;
-    struct pw_stream *stream;
+    struct pw_main_loop* loop;
+    struct pw_stream* stream;
     struct spa_hook listener;
-    struct spa_source *timer;
+    struct spa_source* timer;
     int width, height;
     const char *cursor_file, *node_file;
     int node_written;
 };
 
-static void draw(struct producer *p, uint8_t *dst, int stride) {
+static void draw(struct producer* p, uint8_t* dst, int stride) {
     for (int y = 0; y < p->height; ++y) {
-        uint8_t *row = dst + (size_t)y * stride;
+        uint8_t* row = dst + (size_t)y * stride;
         for (int x = 0; x < p->width; ++x) {
-            uint8_t *px = row + x * 4;
+            uint8_t* px = row + x * 4;
             if (x < 800) {
-                px[0] = 0x99; px[1] = 0x66; px[2] = 0x33;
+                px[0] = 0x99;
+                px[1] = 0x66;
+                px[2] = 0x33;
             } else {
-                px[0] = 0x40; px[1] = (uint8_t)y; px[2] = (uint8_t)x;
+                px[0] = 0x40;
+                px[1] = (uint8_t)y;
+                px[2] = (uint8_t)x;
             }
             px[3] = 0;
         }
     }
 }
 
-static void on_timeout(void *data, uint64_t expirations) {
-    struct producer *p = data;
+static void on_timeout(void* data, uint64_t expirations) {
+    struct producer* p = data;
     (void)expirations;
-    struct pw_buffer *b = pw_stream_dequeue_buffer(p->stream);
+    struct pw_buffer* b = pw_stream_dequeue_buffer(p->stream);
     if (!b) return;
-    struct spa_buffer *buf = b->buffer;
-    struct spa_data *d = &buf->datas[0];
+    struct spa_buffer* buf = b->buffer;
+    struct spa_data* d = &buf->datas[0];
     if (!d->data) {
         pw_stream_queue_buffer(p->stream, b);
         return;
@@ -57,10 +61,10 @@ static void on_timeout(void *data, uint64_t expirations) {
     d->chunk->offset = 0;
     d->chunk->stride = stride;
     d->chunk->size = (uint32_t)(stride * p->height);
-    struct spa_meta_cursor *c = spa_buffer_find_meta_data(buf, SPA_META_Cursor, sizeof(*c));
+    struct spa_meta_cursor* c = spa_buffer_find_meta_data(buf, SPA_META_Cursor, sizeof(*c));
     if (c) {
         int x = 0, y = 0;
-        FILE *f = fopen(p->cursor_file, "r");
+        FILE* f = fopen(p->cursor_file, "r");
         int known = f && fscanf(f, "%d %d", &x, &y) == 2;
         if (f) fclose(f);
         c->id = known ? 1 : 0;
@@ -72,8 +76,8 @@ static void on_timeout(void *data, uint64_t expirations) {
     pw_stream_queue_buffer(p->stream, b);
 }
 
-static void on_state(void *data, enum pw_stream_state old, enum pw_stream_state state, const char *error) {
-    struct producer *p = data;
+static void on_state(void* data, enum pw_stream_state old, enum pw_stream_state state, const char* error) {
+    struct producer* p = data;
     (void)old;
     (void)error;
     if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) {
@@ -81,7 +85,7 @@ static void on_state(void *data, enum pw_stream_state old, enum pw_stream_state 
         return;
     }
     if (!p->node_written && pw_stream_get_node_id(p->stream) != SPA_ID_INVALID) {
-        FILE *f = fopen(p->node_file, "w");
+        FILE* f = fopen(p->node_file, "w");
         if (f) {
             fprintf(f, "%u\n", pw_stream_get_node_id(p->stream));
             fclose(f);
@@ -96,22 +100,22 @@ static void on_state(void *data, enum pw_stream_state old, enum pw_stream_state 
     }
 }
 
-static void on_param(void *data, uint32_t id, const struct spa_pod *param) {
-    struct producer *p = data;
+static void on_param(void* data, uint32_t id, const struct spa_pod* param) {
+    struct producer* p = data;
     if (!param || id != SPA_PARAM_Format) return;
     uint8_t buffer[1024];
     struct spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
-    const struct spa_pod *params[2];
+    const struct spa_pod* params[2];
     int stride = p->width * 4;
-    params[0] = spa_pod_builder_add_object(&b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers,
-        SPA_PARAM_BUFFERS_buffers, SPA_POD_CHOICE_RANGE_Int(4, 2, 8),
-        SPA_PARAM_BUFFERS_blocks, SPA_POD_Int(1),
-        SPA_PARAM_BUFFERS_size, SPA_POD_Int(stride * p->height),
-        SPA_PARAM_BUFFERS_stride, SPA_POD_Int(stride),
+    params[0] = spa_pod_builder_add_object(
+        &b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_buffers,
+        SPA_POD_CHOICE_RANGE_Int(4, 2, 8), SPA_PARAM_BUFFERS_blocks, SPA_POD_Int(1), SPA_PARAM_BUFFERS_size,
+        SPA_POD_Int(stride * p->height), SPA_PARAM_BUFFERS_stride, SPA_POD_Int(stride),
         SPA_PARAM_BUFFERS_dataType, SPA_POD_CHOICE_FLAGS_Int(1 << SPA_DATA_MemFd));
-    params[1] = spa_pod_builder_add_object(&b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta,
-        SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
-        SPA_PARAM_META_size, SPA_POD_Int(sizeof(struct spa_meta_cursor) + sizeof(struct spa_meta_bitmap) + 64 * 64 * 4));
+    params[1] = spa_pod_builder_add_object(
+        &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
+        SPA_PARAM_META_size,
+        SPA_POD_Int(sizeof(struct spa_meta_cursor) + sizeof(struct spa_meta_bitmap) + 64 * 64 * 4));
     pw_stream_update_params(p->stream, params, 2);
 }
 
@@ -121,14 +125,14 @@ static const struct pw_stream_events events = {
     .param_changed = on_param,
 };
 
-static struct producer *the;
-static void on_signal(void *data, int signal) {
+static struct producer* the;
+static void on_signal(void* data, int signal) {
     (void)data;
     (void)signal;
     pw_main_loop_quit(the->loop);
 }
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[]) {
     if (argc != 6) {
         fprintf(stderr, "usage: %s NAME WIDTH HEIGHT CURSOR_FILE NODE_FILE\n", argv[0]);
         return 2;
@@ -141,26 +145,26 @@ int main(int argc, char *argv[]) {
     p.node_file = argv[5];
     pw_init(&argc, &argv);
     p.loop = pw_main_loop_new(NULL);
-    struct pw_loop *loop = pw_main_loop_get_loop(p.loop);
+    struct pw_loop* loop = pw_main_loop_get_loop(p.loop);
     pw_loop_add_signal(loop, SIGTERM, on_signal, &p);
     pw_loop_add_signal(loop, SIGINT, on_signal, &p);
     p.timer = pw_loop_add_timer(loop, on_timeout, &p);
-    p.stream = pw_stream_new_simple(loop, argv[1],
-        pw_properties_new(PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_NODE_NAME, argv[1], NULL), &events, &p);
+    p.stream = pw_stream_new_simple(
+        loop, argv[1], pw_properties_new(PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_NODE_NAME, argv[1], NULL),
+        &events, &p);
     uint8_t buffer[1024];
     struct spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
     struct spa_rectangle size = SPA_RECTANGLE((uint32_t)p.width, (uint32_t)p.height);
     struct spa_fraction rate = SPA_FRACTION(0, 1), max = SPA_FRACTION(10, 1);
-    const struct spa_pod *params[1];
-    params[0] = spa_pod_builder_add_object(&b, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat,
-        SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
-        SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
-        SPA_FORMAT_VIDEO_format, SPA_POD_Id(SPA_VIDEO_FORMAT_BGRx),
-        SPA_FORMAT_VIDEO_size, SPA_POD_Rectangle(&size),
-        SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate),
+    const struct spa_pod* params[1];
+    params[0] = spa_pod_builder_add_object(
+        &b, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
+        SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
+        SPA_FORMAT_VIDEO_format, SPA_POD_Id(SPA_VIDEO_FORMAT_BGRx), SPA_FORMAT_VIDEO_size,
+        SPA_POD_Rectangle(&size), SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate),
         SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_Fraction(&max));
     pw_stream_connect(p.stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,
-        PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS, params, 1);
+                      PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS, params, 1);
     pw_main_loop_run(p.loop);
     pw_stream_destroy(p.stream);
     pw_main_loop_destroy(p.loop);

@@ -94,7 +94,10 @@ void TestMessageDialog::builtFromTexts() {
     for (const QString& c : buttons)
         captions << QSize(fm.horizontalAdvance(c), fm.height());
     const bool hasIcon = icon >= 1 && icon <= 4;
-    const DialogLayout expected = ComputeDialogLayout(QSize(textWidth, 3 * fm.height()), captions, hasIcon);
+    // Three lines: two line spacings (Tahoma's leading is negative) and one
+    // line's height.
+    const int textHeight = 2 * fm.lineSpacing() + fm.height();
+    const DialogLayout expected = ComputeDialogLayout(QSize(textWidth, textHeight), captions, hasIcon);
     const DialogLayout& l = dlg.Layout();
     QCOMPARE(l.Label, expected.Label);
     QCOMPARE(l.Buttons, expected.Buttons);

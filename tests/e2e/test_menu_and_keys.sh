@@ -4,6 +4,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start_x 1920x1080
 e2e_install "$1"
+# Not a first start: the about box of a first start lies over the ruler.
+printf '[General]\nStartupCheck=0\n' >"$E2E_DIR/app/scalimo.ini"
 e2e_run
 
 popup_menus() { # the program's shown popup windows: mapped, override-redirect, top-level

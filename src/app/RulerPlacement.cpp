@@ -16,6 +16,7 @@ void TfrmRuler::RepositionRuler(int NewLeft, int NewTop) {
     const QPoint p =
         RepositionRulerPos(QPoint(NewLeft, NewTop), pos(), size(), m_state.Monitors.ActiveMonitorArea, o);
     if (p != pos()) move(p);
+    m_placed = QRect(p, size());
     // Magnifiers locked to the ruler stay centred across it.
     if (m.menuPreciseShow->Checked() && m.menuPreciseLock->Checked() && frmZoom2) {
         for (ZoomWindow* zoom :
@@ -31,7 +32,8 @@ void TfrmRuler::RepositionRuler(int NewLeft, int NewTop) {
 
 void TfrmRuler::SetCenter() {
     repaint();
-    move(CenteredPos(m_state.Monitors.ActiveMonitorArea, size()));
+    m_placed = QRect(CenteredPos(m_state.Monitors.ActiveMonitorArea, size()), size());
+    move(m_placed.topLeft());
 }
 
 void TfrmRuler::menuBoundToScreenClick(MenuItem*) {

@@ -7,6 +7,7 @@ void TfrmRuler::SetSize() {
                                   m_state.Custom.CustomSize, m_state.Custom.CustomSizeInPixels,
                                   m_menu.menuRotate->Checked(), pos(), RulerState::RulerThickness);
     setGeometry(r);
+    m_placed = r;
     setFixedSize(r.size());
     RulerImage->setGeometry(0, 0, r.width(), r.height());
     RulerImage->Bitmap.SetSize(r.width(), r.height());

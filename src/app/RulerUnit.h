@@ -60,6 +60,7 @@ class TfrmRuler : public QWidget, public RulerHost {
 
     // --- RulerHost ----------------------------------------------------------
     QRect RulerRect() const override { return frameGeometry(); }
+    QRect RulerPlacedRect() const override { return m_placed.isValid() ? m_placed : RulerRect(); }
     void PaintRuler() override;
     void SetWinOrders() override;
     void PopupRightMenu(QPoint globalPos) override;
@@ -233,6 +234,7 @@ class TfrmRuler : public QWidget, public RulerHost {
     bool m_settingsExisted = false;
     int m_alpha = 204;
     bool m_monitorCheckPending = false;
+    QRect m_placed;     // where the ruler last put itself
     QTimer m_trayWatch; // runs while the ruler waits in the tray
     // A click waits for the double-click time: a double-click must not also
     // count as two clicks.

@@ -105,7 +105,7 @@ void ZoomWindow::hideEvent(QHideEvent* e) {
 void ZoomWindow::FormShow() {
     if (!m_shownBefore) {
         m_shownBefore = true;
-        move(FirstZoomPos(QSize(m_size.W, m_size.H), m_host.RulerRect()));
+        move(FirstZoomPos(QSize(m_size.W, m_size.H), m_host.RulerPlacedRect()));
     }
     m_crossHair.ShowWindow();
 }

@@ -13,6 +13,11 @@ class RulerHost {
 
     // The ruler window's rectangle on the screen (its frame).
     virtual QRect RulerRect() const = 0;
+    // Where the ruler last put itself. Right after the ruler is mapped the
+    // window manager may report another place for a moment (the frame it is
+    // being reparented into); what is placed relative to the ruler for the
+    // first time goes by this.
+    virtual QRect RulerPlacedRect() const { return RulerRect(); }
     // Redraws the ruler picture from the model.
     virtual void PaintRuler() = 0;
     // Puts the ruler and the shown tool windows back on top.

@@ -32,16 +32,16 @@ check "both magnifiers are shown" test -n "$(find_window "Scalimo Magnifier 1")"
 # The small magnifiers start centred over the ruler (1440x60 at 240,510).
 check "magnifier 2 starts over the ruler ($(geometry_of "$ZOOM2"))" test "$(geometry_of "$ZOOM2")" = "185x95+867+493"
 check "no taskbar entry for the magnifier" bash -c "xprop -id $ZOOM2 _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-# Stacking, bottom to top: the ruler, magnifier 1, crosshair 1, magnifier 2,
-# crosshair 2.
+# Stacking, bottom to top: the ruler, magnifier 1, magnifier 2, crosshair 1,
+# crosshair 2: each crosshair lies above either magnifier.
 stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
 order=""
-for w in "$RULER" "$(find_window "Scalimo Magnifier 1")" "$(find_window "Scalimo Crosshair 1")" "$ZOOM2" "$CROSS2"; do
+for w in "$RULER" "$(find_window "Scalimo Magnifier 1")" "$ZOOM2" "$(find_window "Scalimo Crosshair 1")" "$CROSS2"; do
   i=0
   for s in $stack; do [ "$((s))" -eq "$w" ] && break; i=$((i + 1)); done
   order="$order $i"
 done
-check "stacked ruler, magnifier 1, crosshair 1, magnifier 2, crosshair 2 ($order)" \
+check "stacked ruler, magnifier 1, magnifier 2, crosshair 1, crosshair 2 ($order)" \
   bash -c "echo $order | tr ' ' '\n' | sort -n -c 2>/dev/null && [ \$(echo $order | tr ' ' '\n' | sort -u | wc -l) -eq 5 ]"
 
 # Drags the magnifier on top by the point 100,60 of it, so that its target

@@ -224,6 +224,20 @@ e2e_menu_keys() {
   xdotool key --delay 80 "$@"
 }
 
+# The about box's window, if one shows (its title is " About...").
+e2e_about_box() { xdotool search --onlyvisible --name '^ About\.\.\.' 2>/dev/null | head -1; }
+
+# Waits up to $1 seconds (default 10) for the about box; sets ABOUT.
+e2e_wait_about() {
+  local i
+  for i in $(seq $((${1:-10} * 10))); do
+    ABOUT=$(e2e_about_box)
+    [ -n "$ABOUT" ] && { sleep 0.8; return 0; } # first paint
+    sleep 0.1
+  done
+  return 1
+}
+
 # The message dialog's window, if one shows (its title is " Scalimo").
 e2e_message_dialog() { xdotool search --onlyvisible --name '^ Scalimo$' 2>/dev/null | head -1; }
 

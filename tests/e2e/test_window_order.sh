@@ -6,16 +6,6 @@
 # background is as large as the framed window.
 source "$(dirname "$0")/lib.sh"
 
-about_box() { xdotool search --onlyvisible --name '^ About\.\.\.' 2>/dev/null | head -1; }
-wait_about() {
-  local i
-  for i in $(seq 100); do
-    ABOUT=$(about_box)
-    [ -n "$ABOUT" ] && { sleep 0.8; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 wait_popup() {
   local i
   for i in $(seq 30); do POPUP=$(e2e_popup_menus | head -1); [ -n "$POPUP" ] && return 0; sleep 0.1; done
@@ -31,7 +21,7 @@ for wm in openbox nowm; do
   e2e_start_x 1920x1080 "$wm"
   e2e_install "$1" "$E2E_DIR/app-$wm"
   e2e_run
-  check "$wm: the about box shows on the first start" wait_about
+  check "$wm: the about box shows on the first start" e2e_wait_about
   check "$wm: its title is the caption alone" \
     bash -c "[ \"\$(xprop -id $ABOUT _NET_WM_NAME | cut -d= -f2-)\" = ' \" About...\"' ]"
   check "$wm: the about box lies above the ruler" e2e_above "$ABOUT" "$RULER"

@@ -317,11 +317,12 @@ static inline TColor32 BlendOver(TColor32 fg, TColor32 bg) {
 
 void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color) {
     if (m_image.isNull() || text.isEmpty()) return;
-    const TFontCache::Mask& entry = fontCache().mask(text);
+    TFontCache& cache = fontCache();
+    const TFontCache::Mask& entry = cache.mask(text);
     const int w = Width(), h = Height();
     // The rows the text's cell covers are marked once, and the pixels are
     // reached through one pointer: a call per run costs more than its blends.
-    const int cell = fontCache().height;
+    const int cell = cache.height;
     if (y >= h || y + cell <= 0) return;
     markUsed(std::max(y, 0), std::min(y + cell - 1, h - 1));
     uchar* const bits = m_image.bits();

@@ -22,9 +22,10 @@ package_cleanup() {
 }
 trap package_cleanup EXIT
 # A test killed at its time limit runs no trap: a watcher outside its process
-# group purges the package once this shell is gone.
-setsid bash -c "while kill -0 $$ 2>/dev/null; do sleep 1; done; $(declare -f purge); purge" \
-  </dev/null >/dev/null 2>&1 &
+# group purges the package once this shell is gone. It runs in a subshell so
+# that it is no job of this shell: the cleanup's wait would wait for it.
+(setsid bash -c "while kill -0 $$ 2>/dev/null; do sleep 1; done; $(declare -f purge); purge" \
+  </dev/null >/dev/null 2>&1 &)
 
 (cd "$BUILD" && cpack -G DEB -B "$E2E_DIR/pkg") >"$E2E_DIR/cpack.log" 2>&1 || { cat "$E2E_DIR/cpack.log" >&2; exit 1; }
 DEB=$(ls "$E2E_DIR"/pkg/scalimo_*.deb)

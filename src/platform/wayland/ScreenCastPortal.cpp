@@ -15,6 +15,7 @@ const QString Service = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString Path = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString Interface = QStringLiteral("org.freedesktop.portal.ScreenCast");
 const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString SessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 
 // The portal's cursor modes and source types.
 constexpr uint CursorHidden = 1, CursorMetadata = 4;
@@ -119,6 +120,7 @@ void ScreenCastPortal::startCast() {
 }
 
 void ScreenCastPortal::onResponse(uint response, const QVariantMap& results) {
+    if (m_closed) return;
     const Step step = m_step;
     m_step = Step::None;
     if (response == 1) return fail(Failure::Declined);
@@ -136,6 +138,7 @@ void ScreenCastPortal::onResponse(uint response, const QVariantMap& results) {
     case Step::CreateSession:
         m_session = results.value(QStringLiteral("session_handle")).toString();
         if (m_session.isEmpty()) return fail(Failure::Failed);
+        watchSession(m_session);
         return selectSources();
     case Step::SelectSources:
         return startCast();
@@ -176,6 +179,7 @@ void ScreenCastPortal::openPipeWire() {
     auto* w = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
     connect(w, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
+        if (m_closed) return; // the socket (if any) goes with the reply
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
         const int fd =
             reply.isError() || !reply.value().isValid() ? -1 : ::dup(reply.value().fileDescriptor());
@@ -186,6 +190,30 @@ void ScreenCastPortal::openPipeWire() {
 }
 
 void ScreenCastPortal::fail(Failure why) {
+    if (m_closed) return; // said already
     m_step = Step::None;
     emit failed(why);
+}
+
+void ScreenCastPortal::watchSession(const QString& path) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!m_watchedSession.isEmpty())
+        bus.disconnect(Service, m_watchedSession, SessionInterface, QStringLiteral("Closed"), this,
+                       SLOT(onSessionClosed()));
+    m_watchedSession = path;
+    // From the portal only: another client cannot end our cast.
+    if (!path.isEmpty())
+        bus.connect(Service, path, SessionInterface, QStringLiteral("Closed"), this, SLOT(onSessionClosed()));
+}
+
+void ScreenCastPortal::onSessionClosed() {
+    if (m_closed) return;
+    m_closed = true;
+    m_step = Step::None;
+    watchSession(QString());
+    if (!m_requestPath.isEmpty())
+        QDBusConnection::sessionBus().disconnect(QString(), m_requestPath, RequestInterface,
+                                                 QStringLiteral("Response"), this,
+                                                 SLOT(onResponse(uint, QVariantMap)));
+    emit closed();
 }

@@ -26,9 +26,14 @@ class ScreenCastPortal : public QObject {
     void started(int pipeWireFd, const QVector<quint32>& nodes, const QVector<StreamInfo>& streams,
                  bool cursorMetadata, const QString& restoreToken);
     void failed(ScreenCastPortal::Failure why);
+    // The portal closed the session (the user stopped sharing, the desktop
+    // revoked it): its streams are no longer ours to read, nor is a pending
+    // request answered. Once; nothing more comes from this portal after it.
+    void closed();
 
   private slots:
     void onResponse(uint response, const QVariantMap& results);
+    void onSessionClosed();
 
   private:
     enum class Step { None, CreateSession, SelectSources, Start };
@@ -40,6 +45,8 @@ class ScreenCastPortal : public QObject {
     // Calls a method of the portal that answers through a Request object.
     void request(Step step, const QString& method, const QList<QVariant>& arguments, QVariantMap options);
     void fail(Failure why);
+    // Listens for the Closed signal of session `path` (none when empty).
+    void watchSession(const QString& path);
 
     Step m_step = Step::None;
     QString m_requestPath;
@@ -51,4 +58,6 @@ class ScreenCastPortal : public QObject {
     QVector<quint32> m_nodes;
     QVector<StreamInfo> m_streams;
     QString m_newToken;
+    QString m_watchedSession;
+    bool m_closed = false;
 };

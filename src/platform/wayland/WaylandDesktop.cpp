@@ -64,6 +64,12 @@ void WaylandDesktop::startCast() const {
                          m_cursorMetadata = cursor;
                          m_reading = m_streams ? ScreenReading::Everything : ScreenReading::NoPipeWire;
                      });
+    // The portal closed the session: as when the streams end, whether they
+    // did or not (the compositor may go on sending frames nobody shares).
+    QObject::connect(portal, &ScreenCastPortal::closed, portal, [this] {
+        m_streams.reset();
+        m_reading = ScreenReading::Ended;
+    });
     QObject::connect(portal, &ScreenCastPortal::failed, portal, [this](ScreenCastPortal::Failure why) {
         switch (why) {
         case ScreenCastPortal::Failure::TokenRejected:

@@ -11,6 +11,7 @@ SCALIMO_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   sway xwayland grim foot
   libpipewire-0.3-dev pipewire pipewire-bin wireplumber python3-gi gir1.2-glib-2.0
+  gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-tools
 )
 
 scalimo_install_missing() {

@@ -10,10 +10,15 @@ hang (Start never answers).
 A restore token other than --token-accepted is rejected in SelectSources
 (response 2). Streams lie side by side from 0,0, 1920 x 1080 each. Every
 call is written to LOG as one JSON line. OpenPipeWireRemote hands over a
-connection to $XDG_RUNTIME_DIR/pipewire-0."""
+connection to $XDG_RUNTIME_DIR/pipewire-0.
+SIGUSR1 closes every session made so far: org.freedesktop.portal.Session's
+Closed on each session handle (logged as {"closed": handle}); the streams
+themselves are left running, as a portal may close before its compositor
+stops them."""
 import argparse
 import json
 import os
+import signal
 import socket
 import sys
 
@@ -70,6 +75,7 @@ OTHER = """
 """
 
 tokens = 0
+sessions = []  # (connection, handle)
 
 
 def log(entry):
@@ -103,6 +109,7 @@ def on_call(conn, sender, path, interface, method, params, invocation):
         session = "/org/freedesktop/portal/desktop/session/%s/%s" % (
             sender[1:].replace(".", "_"), options.get("session_handle_token", "s"))
         invocation.return_value(GLib.Variant("(o)", (handle,)))
+        sessions.append((conn, session))
         respond(conn, handle, 0, {"session_handle": GLib.Variant("s", session)})
     elif method == "SelectSources":
         options = p[1]
@@ -161,10 +168,21 @@ def on_bus(conn, name):
                          None if opts.no_screencast else on_property, None)
 
 
+def close_sessions():
+    while sessions:
+        conn, session = sessions.pop(0)
+        conn.emit_signal(None, session, "org.freedesktop.portal.Session", "Closed",
+                         GLib.Variant("(a{sv})", ({},)))
+        conn.flush_sync(None)
+        log({"closed": session})
+    return True
+
+
 def on_name(conn, name):
     log({"ready": True})
 
 
 Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.portal.Desktop", Gio.BusNameOwnerFlags.NONE,
                  on_bus, on_name, lambda *a: sys.exit(1))
+GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, close_sessions)
 GLib.MainLoop().run()

@@ -95,6 +95,26 @@ kill -TERM "$E2E_APP_PID"
 check "pending request: ends at once on SIGTERM" e2e_wait_exit 2
 cast_stop_portal
 
+# The portal closes the session (the user stops sharing from the desktop)
+# while the producer goes on: as when the stream ends, the program's stream
+# leaves PipeWire, and neither the cast's pointer nor its colour stays.
+fresh_ini
+cast_start_portal
+echo "100 200" >"$CURSOR_FILE"
+cast_run
+check "session closed: the cast starts" cast_wait_call 'e.get("call") == "OpenPipeWireRemote"'
+line_shows_position() { local i; for i in $(seq 25); do [ "$(line_dark)" -gt 0 ] && return 0; sleep 0.2; done; return 1; }
+check "session closed: before it, the line shows the cast's pointer" line_shows_position
+check "session closed: the program reads a stream" test "$(cast_node_named scalimo count)" -eq 1
+kill -USR1 "$CAST_PORTAL_PID"
+check "session closed: Closed is sent" cast_wait_call '"closed" in e'
+stream_gone() { local i; for i in $(seq 50); do [ "$(cast_node_named scalimo count)" -eq 0 ] && return 0; sleep 0.1; done; return 1; }
+check "session closed: the program's stream leaves PipeWire" stream_gone
+expect_notice "session closed" "has ended"
+check "session closed: the producer still runs" kill -0 "$CAST_PRODUCER_PID"
+cast_stop_portal
+echo none >"$CURSOR_FILE"
+
 # The producer stops: the stream ends.
 fresh_ini
 cast_start_portal

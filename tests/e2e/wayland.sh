@@ -49,19 +49,52 @@ cast_start_pipewire() {
   E2E_PIDS+=($!)
 }
 
+# Ten frames a second, or $CAST_PRODUCER_FPS.
 cast_start_producer() {
   [ -x "$E2E_DIR/cast_producer" ] ||
     cc -O2 -o "$E2E_DIR/cast_producer" "$E2E_SRC/cast_producer.c" $(pkg-config --cflags --libs libpipewire-0.3) ||
     return 1
   echo none >"$CURSOR_FILE"
   rm -f "$E2E_DIR/node"
-  "$E2E_DIR/cast_producer" scalimo-test-screen 1920 1080 "$CURSOR_FILE" "$E2E_DIR/node" >"$E2E_DIR/producer.log" 2>&1 &
+  "$E2E_DIR/cast_producer" scalimo-test-screen 1920 1080 "$CURSOR_FILE" "$E2E_DIR/node" "${CAST_PRODUCER_FPS:-10}" >"$E2E_DIR/producer.log" 2>&1 &
   CAST_PRODUCER_PID=$!
   E2E_PIDS+=($!)
   local i
   for i in $(seq 50); do [ -s "$E2E_DIR/node" ] && break; sleep 0.1; done
   [ -s "$E2E_DIR/node" ] || { echo "the producer made no node" >&2; return 1; }
   CAST_NODE=$(cat "$E2E_DIR/node")
+}
+
+# The id of the PipeWire node named $1, or nothing; $2 "count" prints how
+# many there are instead.
+cast_node_named() { # name [count]
+  pw-dump 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+nodes = [o["id"] for o in json.load(sys.stdin)
+         if o.get("type") == "PipeWire:Interface:Node"
+         and ((o.get("info") or {}).get("props") or {}).get("node.name") == sys.argv[1]]
+print(len(nodes) if sys.argv[2] == "count" else (nodes[0] if nodes else ""))' "$1" "${2:-id}"
+}
+
+# A producer from GStreamer instead of the tests' own: one solid colour
+# (0xRRGGBB), 1920 x 1080 BGRx, 25 frames a second, no cursor metadata;
+# pipewiresink provides it as a source node of its own.
+cast_start_gst() { # colour
+  gst-launch-1.0 -q videotestsrc pattern=solid-color foreground-color=$((0xff000000 | $1)) !\
+    video/x-raw,format=BGRx,width=1920,height=1080,framerate=25/1 !\
+    pipewiresink mode=provide stream-properties="props,node.name=scalimo-test-gst,media.class=Video/Source" \
+    >"$E2E_DIR/gst.log" 2>&1 &
+  CAST_GST_PID=$!
+  E2E_PIDS+=($!)
+  local i
+  CAST_NODE=""
+  for i in $(seq 50); do
+    CAST_NODE=$(cast_node_named scalimo-test-gst)
+    [ -n "$CAST_NODE" ] && return 0
+    sleep 0.1
+  done
+  echo "GStreamer made no node" >&2
+  return 1
 }
 
 # The stand-in portal with the given options (see portal_standin.py).

@@ -64,8 +64,8 @@ void WaylandDesktop::startCast() const {
                          m_cursorMetadata = cursor;
                          m_reading = m_streams ? ScreenReading::Everything : ScreenReading::NoPipeWire;
                      });
-    // The portal closed the session: as when the streams end, whether they
-    // did or not (the compositor may go on sending frames nobody shares).
+    // The portal closed the session: as when the streams end, whether
+    // PipeWire has ended them yet or not.
     QObject::connect(portal, &ScreenCastPortal::closed, portal, [this] {
         m_streams.reset();
         m_reading = ScreenReading::Ended;

@@ -1,7 +1,8 @@
 /* A screen-cast stand-in for the tests: one PipeWire video source of
- * WIDTH x HEIGHT in BGRx, ten frames a second, with cursor metadata.
+ * WIDTH x HEIGHT in BGRx, FPS frames a second (default ten), with cursor
+ * metadata.
  *
- *   cast_producer NAME WIDTH HEIGHT CURSOR_FILE NODE_FILE
+ *   cast_producer NAME WIDTH HEIGHT CURSOR_FILE NODE_FILE [FPS]
  *
  * Left of x = 800 each frame is #336699; from there on the pixel at
  * (x, y) is red x & 255, green y & 255, blue 0x40. CURSOR_FILE holds "X Y"
@@ -21,7 +22,7 @@ struct producer {
     struct pw_stream* stream;
     struct spa_hook listener;
     struct spa_source* timer;
-    int width, height;
+    int width, height, fps;
     const char *cursor_file, *node_file;
     int node_written;
 };
@@ -93,7 +94,7 @@ static void on_state(void* data, enum pw_stream_state old, enum pw_stream_state 
         }
     }
     if (state == PW_STREAM_STATE_STREAMING) {
-        struct timespec first = {0, 1}, every = {0, 100 * SPA_NSEC_PER_MSEC};
+        struct timespec first = {0, 1}, every = {0, SPA_NSEC_PER_SEC / p->fps};
         pw_loop_update_timer(pw_main_loop_get_loop(p->loop), p->timer, &first, &every, false);
     } else if (state == PW_STREAM_STATE_PAUSED) {
         pw_loop_update_timer(pw_main_loop_get_loop(p->loop), p->timer, NULL, NULL, false);
@@ -133,8 +134,8 @@ static void on_signal(void* data, int signal) {
 }
 
 int main(int argc, char* argv[]) {
-    if (argc != 6) {
-        fprintf(stderr, "usage: %s NAME WIDTH HEIGHT CURSOR_FILE NODE_FILE\n", argv[0]);
+    if (argc != 6 && argc != 7) {
+        fprintf(stderr, "usage: %s NAME WIDTH HEIGHT CURSOR_FILE NODE_FILE [FPS]\n", argv[0]);
         return 2;
     }
     struct producer p = {0};
@@ -143,6 +144,8 @@ int main(int argc, char* argv[]) {
     p.height = atoi(argv[3]);
     p.cursor_file = argv[4];
     p.node_file = argv[5];
+    p.fps = argc == 7 ? atoi(argv[6]) : 10;
+    if (p.fps < 1 || p.fps > 100) p.fps = 10;
     pw_init(&argc, &argv);
     p.loop = pw_main_loop_new(NULL);
     struct pw_loop* loop = pw_main_loop_get_loop(p.loop);
@@ -155,7 +158,7 @@ int main(int argc, char* argv[]) {
     uint8_t buffer[1024];
     struct spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
     struct spa_rectangle size = SPA_RECTANGLE((uint32_t)p.width, (uint32_t)p.height);
-    struct spa_fraction rate = SPA_FRACTION(0, 1), max = SPA_FRACTION(10, 1);
+    struct spa_fraction rate = SPA_FRACTION(0, 1), max = SPA_FRACTION((uint32_t)p.fps, 1);
     const struct spa_pod* params[1];
     params[0] = spa_pod_builder_add_object(
         &b, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,

@@ -150,8 +150,12 @@ struct PipeWireStreams::Impl {
         if (!param || id != SPA_PARAM_Format) return;
         spa_video_info_raw info{};
         if (spa_format_video_raw_parse(param, &info) < 0) return;
-        s->format = fromSpa(info.format);
-        s->announced = QSize(int(info.size.width), int(info.size.height));
+        {
+            // Frames are taken on PipeWire's data thread.
+            std::lock_guard<std::mutex> lock(s->owner->mutex);
+            s->format = fromSpa(info.format);
+            s->announced = QSize(int(info.size.width), int(info.size.height));
+        }
         // Shared memory only, the buffers mapped for us; the cursor's
         // position in the metadata (its bitmap is not read).
         uint8_t buffer[1024];
@@ -199,6 +203,7 @@ struct PipeWireStreams::Impl {
     // for, or marked corrupted is skipped; a buffer without new pixels may
     // still move the cursor.
     static pw_buffer* take(Stream* s, pw_buffer* b) {
+        std::lock_guard<std::mutex> lock(s->owner->mutex);
         spa_buffer* buf = b->buffer;
         std::optional<CursorMeta> cursor;
         if (auto* c = static_cast<spa_meta_cursor*>(
@@ -219,7 +224,6 @@ struct PipeWireStreams::Impl {
                 view = FrameView::make(static_cast<const uchar*>(d.data), d.maxsize, l);
             }
         }
-        std::lock_guard<std::mutex> lock(s->owner->mutex);
         if (cursor) s->cursor = cursor;
         if (!view) return b;
         pw_buffer* done = s->held;
@@ -271,7 +275,11 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::open(int fd, const QVector<qui
     Impl& d = *r->d;
     d.pw = pw;
     d.loop = pw->thread_loop_new("scalimo-cast", nullptr);
-    d.context = d.loop ? pw->context_new(pw->thread_loop_get_loop(d.loop), nullptr, 0) : nullptr;
+    // The frames' memory is only mapped: a few pixels of it are read, so
+    // it need not stay resident (PipeWire would lock every buffer in RAM).
+    d.context = d.loop ? pw->context_new(pw->thread_loop_get_loop(d.loop),
+                                         pw->properties_new("mem.allow-mlock", "false", nullptr), 0)
+                       : nullptr;
     if (!d.context || pw->thread_loop_start(d.loop) < 0) {
         ::close(fd);
         return nullptr;
@@ -314,7 +322,10 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::open(int fd, const QVector<qui
             SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defRate, &minRate, &maxRate),
             SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_CHOICE_RANGE_Fraction(&defRate, &minRate, &maxRate)))};
         ok = pw->stream_connect(s->stream, SPA_DIRECTION_INPUT, node,
-                                pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS),
+                                // Each frame taken on PipeWire's data thread as it
+                                // comes, rather than passed on to the thread loop.
+                                pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
+                                                PW_STREAM_FLAG_RT_PROCESS),
                                 params, 1) >= 0;
         d.streams.push_back(std::move(s));
     }

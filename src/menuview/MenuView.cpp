@@ -4,6 +4,7 @@
 #include "menuview/MenuStyle.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QWidgetAction>
 
@@ -59,8 +60,29 @@ MenuView::~MenuView() = default;
 void MenuView::Watch() {
     // Keeps the style's cached pictures reusable from one menu to the next.
     m_menu->setStyle(MenuStyle());
+    KeepWindow(*m_menu);
     m_nodes.emplace(&m_root, std::make_unique<Node>(&m_root, m_menu));
     connect(m_menu, &QMenu::aboutToShow, this, &MenuView::Update);
+}
+
+void MenuView::KeepWindow(QMenu& menu) {
+    menu.installEventFilter(this);
+}
+
+bool MenuView::eventFilter(QObject* watched, QEvent* event) {
+    // A menu closes (Escape, a choice, a click elsewhere) through its
+    // window's close, and a closed window gives up its native window and
+    // backing store; the next opening would make both again. Hiding it
+    // instead keeps them for the next time: the menu's own hide handling
+    // (leaving exec, aboutToHide, the popup stack) runs all the same.
+    if (event->type() == QEvent::Close) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            menu->hide();
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 MenuView& MenuView::Kept(QObject& owner, MenuItem& root, const QList<QIcon>& images) {
@@ -197,6 +219,7 @@ MenuView::Node& MenuView::SubmenuNode(MenuItem& item, QMenu& parent) {
         auto* menu = new QMenu(&parent);
         menu->setObjectName(item.Name);
         menu->setStyle(MenuStyle());
+        KeepWindow(*menu);
         node = std::make_unique<Node>(&item, menu);
     }
     return *node;

@@ -46,6 +46,8 @@ class MenuView : public QObject {
     struct Node;
     MenuView(MenuItem& root, const QList<QIcon>& images, QObject& owner);
     void Watch();
+    void KeepWindow(QMenu& menu);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Sync(Node& node);
     bool ShownItemsChanged(const Node& node) const;
     void Fill(Node& node);

@@ -129,21 +129,27 @@ struct Opening {
     QPointer<QMenu> menu;
     QPointer<QAction> exit;
     QPointer<QWidget> colourColumns;
+    WId window = 0; // the menu's native window
     QStringList lines;
     qsizetype actions = 0; // every QAction of the menu and its submenus
 };
-Opening openRulerMenu(TfrmRuler& r) {
+enum class Closing { Close, Escape };
+Opening openRulerMenu(TfrmRuler& r, Closing closing = Closing::Close) {
     Opening o;
     const auto look = std::make_unique<QTimer>();
-    QObject::connect(look.get(), &QTimer::timeout, [&o, &look] {
+    QObject::connect(look.get(), &QTimer::timeout, [&o, &look, closing] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         look->stop();
         o.menu = menu;
         o.exit = menu->findChild<QAction*>("menuExit");
         o.colourColumns = menu->findChild<MenuColumns*>();
+        o.window = menu->internalWinId();
         shownByMenu(*menu, o.lines);
-        menu->close();
+        if (closing == Closing::Escape)
+            QTest::keyClick(menu, Qt::Key_Escape);
+        else
+            menu->close();
     });
     look->start(0);
     r.PopupRightMenu(QPoint(100, 100));
@@ -674,8 +680,8 @@ void TestMenu::repaintedMenusAddNothingToThePixmapCache() {
 }
 
 // The ruler's menu is made once: later openings show the same QMenu with the
-// same actions, brought up to date; a change in one submenu's items makes
-// only that submenu's actions again.
+// same actions in the same native window, brought up to date; a change in one
+// submenu's items makes only that submenu's actions again.
 void TestMenu::rulerMenuIsKeptAcrossOpenings() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
@@ -685,9 +691,12 @@ void TestMenu::rulerMenuIsKeptAcrossOpenings() {
     QVERIFY(first.exit && first.colourColumns);
     QTest::keyClick(&r, Qt::Key_R, Qt::ControlModifier);
     QTest::keyClick(&r, Qt::Key_F3, Qt::ControlModifier);
-    for (int i = 0; i < 3; ++i) {
-        const Opening again = openRulerMenu(r);
+    QVERIFY(first.window);
+    for (int i = 0; i < 4; ++i) {
+        const Opening again = openRulerMenu(r, i % 2 ? Closing::Escape : Closing::Close);
         QCOMPARE(again.menu.data(), first.menu.data());
+        QCOMPARE(again.window, first.window);
+        QVERIFY(!again.menu->isVisible());
         QCOMPARE(again.exit.data(), first.exit.data());
         QCOMPARE(again.colourColumns.data(), first.colourColumns.data());
         QCOMPARE(again.actions, first.actions);

@@ -15,7 +15,7 @@
 #   SCALIMO_BENCH_STARTS   timed starts of each program (default 7)
 #   SCALIMO_BENCH_KEEP     non-empty: keep the work folder (logs, settings)
 #   SCALIMO_BENCH_SCENARIOS  the CPU scenarios to run (default "a b c d e f y z
-#                          k l": k and l are KRuler's)
+#                          k l": k and l are KRuler's; w and v below)
 #   SCALIMO_BENCH_MENUS    menu openings counted per program (default 40)
 #
 # CPU: utime + stime of the program's process from /proc/PID/stat over the
@@ -33,8 +33,26 @@
 # X connection by scalimo_wait_window; each program is started once untimed
 # first (warm file cache), then the timed starts alternate between the two.
 # Memory: VmRSS (and its anonymous, file-backed and shared parts) 3 s after
-# the start.
+# the start; for each CPU scenario also VmRSS at the end of its measurement.
+#
+# Scenarios w and v, not in the default list, run the program as on a
+# Wayland session (WAYLAND_DISPLAY set; Xvfb stands in for XWayland): it
+# reads the screen and the pointer from a screen cast, as in
+# tests/e2e/test_wayland_cast.sh, whose helpers (tests/e2e/wayland.sh) start
+# a session bus of their own, pipewire and wireplumber, the tests' producer
+# (tests/e2e/cast_producer.c, built with cc: one 1920x1080 BGRx stream at 25
+# frames a second, the most the program takes, with cursor metadata) and
+# the stand-in ScreenCast portal (python3 with gi). They need Debian's
+# pipewire, pipewire-bin, wireplumber, libpipewire-0.3-dev, dbus and
+# python3-gi; no daemon of the system and no root. w is scenario a on that
+# path (the cast's cursor still at 960,540), v scenario b (the cast's cursor
+# led along b's path every 20 ms; the producer sends it with its next
+# frame). They run after the others, e.g.
+#   SCALIMO_BENCH_SCENARIOS="a w v" SCALIMO_BENCH_SECONDS=20 bench/cpu.sh build
 set -u
+# The private X server is an X11 session also when this runs in a terminal
+# of a Wayland session (the program would take the Wayland path).
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-${SCALIMO_BUILD_DIR:-$here/../build}}" 2>/dev/null && pwd) || {
   echo "no build folder: ${1:-${SCALIMO_BUILD_DIR:-$here/../build}}" >&2; exit 1; }
@@ -200,8 +218,10 @@ awk -v n="$moves" 'BEGIN { print "mousemove 967 553"; print "mousedown 1"; for (
   printf "mousemove %d %d\nsleep 0.02\n", 967 + 600 * sin(t), 353 + 200 * cos(t) } }' >"$work/drag.xdo"
 
 # --- CPU scenarios ------------------------------------------------------------
-declare -A cpu_pct cpu_sec wall_sec followed run_pct
-cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged) tool(0/1) [bare timers]
+declare -A cpu_pct cpu_sec wall_sec followed run_pct rss_end
+# With move 3 the pointer is the screen cast's (scenarios w and v): its
+# cursor metadata led along the pointer's path.
+cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged, 3 cast's cursor moving) tool(0/1) [bare timers]
   local key=$1 move=$3 dir mover="" win pos_a pos_b script=$work/mover.xdo title=$APP_TITLE
   dir=$(stick=$2 tool=${4:-0} make_folder "cpu-$key")
   xdotool mousemove 960 540
@@ -217,7 +237,12 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
     win=$(xdotool search --onlyvisible --name "^Scalimo Magnifier 2\$" 2>/dev/null | head -1)
     script=$work/drag.xdo
   fi
-  if [ "$move" != 0 ]; then
+  if [ "$move" = 3 ]; then
+    /usr/bin/python3 "$work/cursor_mover.py" "$CURSOR_FILE" "$moves" &
+    mover=$!
+    pids+=($mover)
+    sleep 0.2
+  elif [ "$move" != 0 ]; then
     xdotool "$script" 2>"$work/mover.log" &
     mover=$!
     pids+=($mover)
@@ -229,9 +254,13 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
   sleep "$seconds"
   t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID"); r_b=$(run_ns "$RUN_PID")
   pos_b=$(window_pos "$win")
+  rss_end[$key]=$(status_kb "$RUN_PID" VmRSS)
+  local cast_read=1
+  [ -n "${WAYLAND_DISPLAY:-}" ] && ! grep -q libpipewire "/proc/$RUN_PID/maps" 2>/dev/null && cast_read=""
   [ -n "$mover" ] && { kill "$mover" 2>/dev/null; wait "$mover" 2>/dev/null; }
   [ "$move" = 2 ] && xdotool mouseup 1
   stop_kept
+  [ -n "$cast_read" ] || { echo "scenario $key: the program did not read the screen cast" >&2; return 1; }
   if [ "$c_a" -lt 0 ] || [ "$c_b" -lt 0 ]; then echo "scenario $key: the program ended early" >&2; return 1; fi
   wall_sec[$key]=$(awk -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
   cpu_sec[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" 'BEGIN { printf "%.2f", t / k }')
@@ -243,7 +272,59 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
   else
     followed[$key]="-"
   fi
-  echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s; scheduler: ${run_pct[$key]} %); moved window: ${followed[$key]}"
+  echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s; scheduler: ${run_pct[$key]} %); moved window: ${followed[$key]}; VmRSS at the end: ${rss_end[$key]} kB"
+}
+
+# The screen cast of scenarios w and v: started for the first of them,
+# stopped after the last, the environment as before.
+cast_up=""
+cast_setup() {
+  [ -n "$cast_up" ] && return 0
+  local t rc
+  for t in dbus-daemon pipewire wireplumber pw-dump cc pkg-config /usr/bin/python3; do
+    command -v "$t" >/dev/null || { echo "scenarios w, v: missing $t (scripts/deps.sh installs it)" >&2; return 1; }
+  done
+  cast_saved_runtime=$XDG_RUNTIME_DIR
+  cast_saved_bus=${DBUS_SESSION_BUS_ADDRESS-unset}
+  E2E_DIR=$work/cast
+  mkdir -p "$E2E_DIR"
+  E2E_PIDS=()
+  # shellcheck source=../tests/e2e/wayland.sh
+  source "$here/../tests/e2e/wayland.sh"
+  CAST_PRODUCER_FPS=25 cast_start_session && cast_start_portal
+  rc=$?
+  pids+=("${E2E_PIDS[@]}")
+  cast_up=1
+  [ $rc -eq 0 ] || { echo "scenarios w, v: the cast did not start (logs: $E2E_DIR)" >&2; cast_teardown; return 1; }
+  # The cast's cursor along the pointer's path of scenario b, one point
+  # every 20 ms, each written whole.
+  cat >"$work/cursor_mover.py" <<'PY'
+import math, os, sys, time
+path, n = sys.argv[1], int(sys.argv[2])
+start = time.monotonic()
+for i in range(n):
+    t = i * 6.283185 / 150
+    with open(path + ".new", "w") as f:
+        f.write("%d %d\n" % (960 + 800 * math.sin(t), 540 + 70 * math.sin(3 * t)))
+    os.replace(path + ".new", path)
+    time.sleep(max(0.0, start + (i + 1) * 0.02 - time.monotonic()))
+PY
+}
+cast_teardown() {
+  [ -n "$cast_up" ] || return 0
+  local p
+  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null; done
+  export XDG_RUNTIME_DIR=$cast_saved_runtime
+  if [ "$cast_saved_bus" = unset ]; then unset DBUS_SESSION_BUS_ADDRESS; else export DBUS_SESSION_BUS_ADDRESS=$cast_saved_bus; fi
+  cast_up=""
+}
+wayland_scenario() { # key move(0 still, 3 the cast's cursor moving)
+  cast_setup || return 1
+  echo "960 540" >"$CURSOR_FILE"
+  export WAYLAND_DISPLAY=wayland-standin
+  cpu_scenario "$1" 0 "$2"
+  unset WAYLAND_DISPLAY
 }
 
 # KRuler at the middle of the screen, the pointer still beside it (k) or led
@@ -272,6 +353,7 @@ kruler_scenario() { # key move(0/1)
   t_a=$(now_ns); c_a=$(cpu_ticks "$RUN_PID"); r_a=$(run_ns "$RUN_PID")
   sleep "$seconds"
   t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID"); r_b=$(run_ns "$RUN_PID")
+  rss_end[$key]=$(status_kb "$RUN_PID" VmRSS)
   [ -n "$mover" ] && { kill "$mover" 2>/dev/null; wait "$mover" 2>/dev/null; }
   stop_kept
   wall_sec[$key]=$(awk -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
@@ -289,6 +371,8 @@ run_scenario() {
   case $1 in
   k) kruler_scenario k 0 ;;
   l) kruler_scenario l 1 ;;
+  w) wayland_scenario w 0 ;;
+  v) wayland_scenario v 3 ;;
   *) cpu_scenario "$@" ;;
   esac
 }
@@ -302,6 +386,9 @@ run_scenario z 0 0 0 40
 run_scenario y 0 0 0 "40 20"
 run_scenario k
 run_scenario l
+run_scenario w
+run_scenario v
+cast_teardown
 echo
 
 # --- CPU per opening of the popup menu -------------------------------------------
@@ -415,18 +502,26 @@ echo "- load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "## Results"
 echo
-echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | CPU s / wall s | scheduler's run time, % | window while the pointer moved |"
-echo "|---|---|---|---|---|"
-echo "| a. default start, pointer still | ${cpu_pct[a]:--} | ${cpu_sec[a]:--} / ${wall_sec[a]:--} | ${run_pct[a]:--} | ${followed[a]:--} |"
-echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${cpu_sec[b]:--} / ${wall_sec[b]:--} | ${run_pct[b]:--} | ${followed[b]:--} |"
-echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${run_pct[c]:--} | ${followed[c]:--} |"
-echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${run_pct[d]:--} | ${followed[d]:--} |"
-echo "| e. precise tool shown, pointer still | ${cpu_pct[e]:--} | ${cpu_sec[e]:--} / ${wall_sec[e]:--} | ${run_pct[e]:--} | ${followed[e]:--} |"
-echo "| k. KRuler, pointer still | ${cpu_pct[k]:--} | ${cpu_sec[k]:--} / ${wall_sec[k]:--} | ${run_pct[k]:--} | - |"
-echo "| l. KRuler, pointer moving every 20 ms across it | ${cpu_pct[l]:--} | ${cpu_sec[l]:--} / ${wall_sec[l]:--} | ${run_pct[l]:--} | - |"
-echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${run_pct[f]:--} | ${followed[f]:--} |"
-echo "| z. floor: bare window, a 40 ms timer that does nothing | ${cpu_pct[z]:--} | ${cpu_sec[z]:--} / ${wall_sec[z]:--} | ${run_pct[z]:--} | - |"
-echo "| y. floor: bare window, 40 and 20 ms timers that do nothing | ${cpu_pct[y]:--} | ${cpu_sec[y]:--} / ${wall_sec[y]:--} | ${run_pct[y]:--} | - |"
+echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | CPU s / wall s | scheduler's run time, % | window while the pointer moved | VmRSS at the end |"
+echo "|---|---|---|---|---|---|"
+echo "| a. default start, pointer still | ${cpu_pct[a]:--} | ${cpu_sec[a]:--} / ${wall_sec[a]:--} | ${run_pct[a]:--} | ${followed[a]:--} | ${rss_end[a]:+$(mib "${rss_end[a]}")} |"
+echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${cpu_sec[b]:--} / ${wall_sec[b]:--} | ${run_pct[b]:--} | ${followed[b]:--} | ${rss_end[b]:+$(mib "${rss_end[b]}")} |"
+echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${run_pct[c]:--} | ${followed[c]:--} | ${rss_end[c]:+$(mib "${rss_end[c]}")} |"
+echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${run_pct[d]:--} | ${followed[d]:--} | ${rss_end[d]:+$(mib "${rss_end[d]}")} |"
+echo "| e. precise tool shown, pointer still | ${cpu_pct[e]:--} | ${cpu_sec[e]:--} / ${wall_sec[e]:--} | ${run_pct[e]:--} | ${followed[e]:--} | ${rss_end[e]:+$(mib "${rss_end[e]}")} |"
+echo "| k. KRuler, pointer still | ${cpu_pct[k]:--} | ${cpu_sec[k]:--} / ${wall_sec[k]:--} | ${run_pct[k]:--} | - | ${rss_end[k]:+$(mib "${rss_end[k]}")} |"
+echo "| l. KRuler, pointer moving every 20 ms across it | ${cpu_pct[l]:--} | ${cpu_sec[l]:--} / ${wall_sec[l]:--} | ${run_pct[l]:--} | - | ${rss_end[l]:+$(mib "${rss_end[l]}")} |"
+echo "| w. Wayland path: default start, the screen cast's pointer still | ${cpu_pct[w]:--} | ${cpu_sec[w]:--} / ${wall_sec[w]:--} | ${run_pct[w]:--} | - | ${rss_end[w]:+$(mib "${rss_end[w]}")} |"
+echo "| v. Wayland path: default, the screen cast's pointer moving every 20 ms | ${cpu_pct[v]:--} | ${cpu_sec[v]:--} / ${wall_sec[v]:--} | ${run_pct[v]:--} | - | ${rss_end[v]:+$(mib "${rss_end[v]}")} |"
+echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${run_pct[f]:--} | ${followed[f]:--} | ${rss_end[f]:+$(mib "${rss_end[f]}")} |"
+echo "| z. floor: bare window, a 40 ms timer that does nothing | ${cpu_pct[z]:--} | ${cpu_sec[z]:--} / ${wall_sec[z]:--} | ${run_pct[z]:--} | - | ${rss_end[z]:+$(mib "${rss_end[z]}")} |"
+echo "| y. floor: bare window, 40 and 20 ms timers that do nothing | ${cpu_pct[y]:--} | ${cpu_sec[y]:--} / ${wall_sec[y]:--} | ${run_pct[y]:--} | - | ${rss_end[y]:+$(mib "${rss_end[y]}")} |"
+# The Wayland path against the same work on X11.
+for pair in w:a v:b; do
+  k=${pair%:*} x=${pair#*:}
+  [ -n "${cpu_pct[$x]:-}" ] && [ -n "${cpu_pct[$k]:-}" ] &&
+    echo && echo "Scenario $k costs $(ratio "${cpu_pct[$k]}" "${cpu_pct[$x]}") x the CPU of scenario $x."
+done
 [ -n "${cpu_pct[a]:-}" ] && [ -n "${cpu_pct[e]:-}" ] &&
   echo && echo "Precise tool shown and still costs $(awk -v a="${cpu_pct[a]}" -v e="${cpu_pct[e]}" 'BEGIN { printf "%.2f", e - a }') % of one core above scenario a."
 echo

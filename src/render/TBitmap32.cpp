@@ -104,9 +104,9 @@ void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 c) {
 }
 
 QFont BitmapFont(const QString& family, int pixelHeight, bool bold) {
-    // Before any font of ours is looked up: a font resolved earlier would
-    // keep the system's substitute for the rest of the run.
-    registerFonts();
+    // Only a description: the font is looked up when a bitmap first measures
+    // or draws with it, and the fonts are registered just before that (see
+    // fontCache), not at start.
     QFont f(family);
     f.setPixelSize(pixelHeight);
     f.setBold(bold);

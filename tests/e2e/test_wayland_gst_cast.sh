@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # The screen cast from a producer that is not the tests' own: GStreamer's
 # pipewiresink providing a solid colour (BGRx, 25 frames a second, no cursor
-# metadata) through the stand-in portal, the desktop below black.
+# metadata) through the stand-in portal, the desktop below black: the
+# magnifier shows GStreamer's colour, read from its frames.
 #
 # Debian's pipewiresink (PipeWire 0.3.65) sends its frames in shared memory
-# (MemPtr) but leaves every chunk's stride 0 (it takes a stride only from a
-# GstVideoMeta, which that version never reads), and the program skips a
-# frame whose stride does not hold a row. So the stream runs, and the
-# magnifier shows what XWayland shows, never a colour read from a frame of
-# unknown layout.
+# (MemPtr) and leaves every chunk's stride 0 (it takes a stride only from a
+# GstVideoMeta, which that version never reads): the program reads such a
+# frame as rows packed one after another.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland.sh"
 
@@ -45,17 +44,18 @@ sys.exit(not any(o.get("type") == "PipeWire:Interface:Link" and o["info"].get("s
 }
 check "the program's stream is linked to GStreamer's node and running" linked
 # Magnifier 2 starts at 867,493 (185 x 95), its blocks of 5 from 872,498.
-zoom_stays() { # colour: magnifier 2 shows it in every screenshot for 3 s
+zoom_shows() { # colour: magnifier 2 shows it within 5 s
   local i
-  for i in $(seq 10); do
+  for i in $(seq 25); do
     screenshot "$E2E_DIR/zoom.png"
     [ "$(pixel_of "$E2E_DIR/zoom.png" 874 500)/$(pixel_of "$E2E_DIR/zoom.png" 954 580)/$(pixel_of "$E2E_DIR/zoom.png" 954 500)" = \
-      "$1/$1/$1" ] || return 1
-    sleep 0.3
+      "$1/$1/$1" ] && return 0
+    sleep 0.2
   done
+  return 1
 }
-check "frames of stride 0 are skipped: magnifier 2 shows XWayland's black" zoom_stays "#000000"
-echo "  magnifier 2 at 874,500: $(pixel_of "$E2E_DIR/zoom.png" 874 500) (GStreamer's colour $(printf '#%06X' "$COLOUR"))"
+check "magnifier 2 shows GStreamer's colour $(printf '#%06X' "$COLOUR")" zoom_shows "$(printf '#%06X' "$COLOUR")"
+echo "  magnifier 2 at 874,500: $(pixel_of "$E2E_DIR/zoom.png" 874 500)"
 check "GStreamer still runs" kill -0 "$CAST_GST_PID"
 kill -TERM "$E2E_APP_PID"
 check "ends at once on SIGTERM" e2e_wait_exit 5

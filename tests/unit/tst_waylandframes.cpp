@@ -26,6 +26,7 @@ class TestWaylandFrames : public QObject {
     void layouts_data();
     void layouts();
     void readsStayInsideTheFrame();
+    void unsaidStrideMeansPackedRows();
     void squareCopy();
     void placeStreams_data();
     void placeStreams();
@@ -142,6 +143,19 @@ void TestWaylandFrames::layouts() {
                  std::optional<quint32>(0xFF000040u | quint32(layout.width - 1) << 16 |
                                         quint32(layout.height - 1) << 8));
     }
+}
+
+// A chunk without a stride has packed rows; a given one stays as it is,
+// a bad one included, for checkFrame to refuse.
+void TestWaylandFrames::unsaidStrideMeansPackedRows() {
+    QCOMPARE(chunkStride(0, 1920), qint64(7680));
+    QCOMPARE(chunkStride(8192, 1920), qint64(8192));
+    QCOMPARE(chunkStride(-7680, 1920), qint64(-7680));
+    FrameLayout l = layout(4, 3, chunkStride(0, 4), 0, 48);
+    QCOMPARE(checkFrame(l, 48), FrameFault::Ok);
+    QCOMPARE(checkFrame(l, 44), FrameFault::OutsideMemory);
+    l.stride = chunkStride(8, 4);
+    QCOMPARE(checkFrame(l, 48), FrameFault::BadStride);
 }
 
 void TestWaylandFrames::readsStayInsideTheFrame() {

@@ -23,6 +23,10 @@ quint32 toArgb(const uchar* p, PixelFormat format) {
     return 0;
 }
 
+qint64 chunkStride(qint32 stride, int width) {
+    return stride != 0 ? stride : qint64(width) * 4;
+}
+
 FrameFault checkFrame(const FrameLayout& l, quint64 memoryLength) {
     if (memoryLength == 0) return FrameFault::NoMemory;
     if (l.format == PixelFormat::Unknown) return FrameFault::UnknownFormat;

@@ -29,6 +29,12 @@ struct FrameLayout {
     quint64 size = 0;          // bytes of valid data from the offset on
 };
 
+// The stride of a frame as its buffer's chunk gives it. A chunk whose stride
+// is 0 leaves it unsaid (GStreamer's pipewiresink never sets it): the rows
+// then follow each other without padding. Any other value is taken as given
+// and checked by checkFrame.
+qint64 chunkStride(qint32 stride, int width);
+
 // Why a frame is skipped; Ok when it can be read.
 enum class FrameFault { Ok, NoMemory, UnknownFormat, BadSize, BadStride, OutsideMemory, TooSmall };
 FrameFault checkFrame(const FrameLayout& layout, quint64 memoryLength);

@@ -218,7 +218,7 @@ struct PipeWireStreams::Impl {
                 l.format = s->format;
                 l.width = s->announced.width();
                 l.height = s->announced.height();
-                l.stride = d.chunk->stride;
+                l.stride = chunkStride(d.chunk->stride, l.width);
                 l.offset = d.chunk->offset;
                 l.size = d.chunk->size;
                 view = FrameView::make(static_cast<const uchar*>(d.data), d.maxsize, l);

@@ -395,9 +395,9 @@ echo
 # The program's CPU time over $menus openings (a right-click on the window,
 # the menu shown for 0.3 s, Escape, 0.3 s), less what the same time costs it
 # with no menu opened, divided by the openings.
-declare -A menu_ms
+declare -A menu_ms menu_run_ms
 menu_cost() { # key title program... ; the window is right-clicked 200 px from its left edge
-  local key=$1 title=$2 win x y c_a c_b idle_a idle_b i
+  local key=$1 title=$2 win x y c_a c_b idle_a idle_b r_a r_b ridle_a ridle_b i
   shift 2
   xdotool mousemove 960 900
   start_kept "$title" "$work/menu-$key.log" "$@" || return 1
@@ -408,21 +408,23 @@ menu_cost() { # key title program... ; the window is right-clicked 200 px from i
     /Height:/{h=$NF} END{print x + 200, y + int(h / 2)}')
   xdotool mousemove "$x" "$y"
   sleep 0.5
-  idle_a=$(cpu_ticks "$RUN_PID")
+  idle_a=$(cpu_ticks "$RUN_PID") ridle_a=$(run_ns "$RUN_PID")
   sleep "$(awk -v n="$menus" 'BEGIN { printf "%.1f", n * 0.6 }')"
-  idle_b=$(cpu_ticks "$RUN_PID")
-  c_a=$(cpu_ticks "$RUN_PID")
+  idle_b=$(cpu_ticks "$RUN_PID") ridle_b=$(run_ns "$RUN_PID")
+  c_a=$(cpu_ticks "$RUN_PID") r_a=$(run_ns "$RUN_PID")
   for i in $(seq "$menus"); do
     xdotool click 3
     sleep 0.3
     xdotool key Escape
     sleep 0.3
   done
-  c_b=$(cpu_ticks "$RUN_PID")
+  c_b=$(cpu_ticks "$RUN_PID") r_b=$(run_ns "$RUN_PID")
   stop_kept
   menu_ms[$key]=$(awk -v t="$((c_b - c_a - (idle_b - idle_a)))" -v k="$tck" -v n="$menus" \
     'BEGIN { printf "%.1f", 1000 * t / k / n }')
-  echo "menu $key: ${menu_ms[$key]} ms of CPU per opening ($menus openings)"
+  menu_run_ms[$key]=$(awk -v t="$((r_b - r_a - (ridle_b - ridle_a)))" -v n="$menus" \
+    'BEGIN { printf "%.1f", t / 1e6 / n }')
+  echo "menu $key: ${menu_ms[$key]} ms of CPU per opening (scheduler: ${menu_run_ms[$key]} ms; $menus openings)"
 }
 echo "## Menu"
 mdir=$(make_folder menu)
@@ -529,7 +531,7 @@ echo "| measure | Scalimo | bare window | ratio | KRuler |"
 echo "|---|---|---|---|---|"
 echo "| first frame on screen, median of $starts | $app_ff_med ms | $bare_ff_med ms | $(ratio "$app_ff_med" "$bare_ff_med") | ${kruler_ff_med:--} ms |"
 echo "| start to window mapped, median of $starts (min–max) | $app_med ms ($app_rng) | $bare_med ms ($bare_rng) | $(ratio "$app_med" "$bare_med") | ${kruler_med:--} ms |"
-echo "| CPU per opening of the popup menu | ${menu_ms[app]:--} ms | - | - | ${menu_ms[kruler]:--} ms |"
+echo "| CPU per opening of the popup menu (scheduler's count) | ${menu_ms[app]:--} ms (${menu_run_ms[app]:--}) | - | - | ${menu_ms[kruler]:--} ms (${menu_run_ms[kruler]:--}) |"
 echo "| VmRSS 3 s after start | $(mib "${rss[app]:-0}") | $(mib "${rss[bare]:-0}") | $(ratio "${rss[app]:-0}" "${rss[bare]:-0}") | $(mib "${rss[kruler]:-0}") |"
 echo "| of which anonymous | $(mib "${anon[app]:-0}") | $(mib "${anon[bare]:-0}") | $(ratio "${anon[app]:-0}" "${anon[bare]:-0}") | - |"
 echo "| of which file-backed | $(mib "${file[app]:-0}") | $(mib "${file[bare]:-0}") | $(ratio "${file[app]:-0}" "${file[bare]:-0}") | - |"

@@ -2,6 +2,7 @@
 // warning before it) on a ruler window and a scripted desktop.
 #include "customize/CustomizeUnit.h"
 #include "monitors/MultiMonSetupUnit.h"
+#include "services/AboutUnit.h"
 #include "services/unitDialog.h"
 #include "support/RulerFixture.h"
 
@@ -86,6 +87,7 @@ class TestDialogs : public QObject {
     void fieldsKeepTheirTextWhenTheDialogIsDeactivated();
     void detectedMonitorsAreHeldToTheLimits_data();
     void detectedMonitorsAreHeldToTheLimits();
+    void everyLanguageFitsTheDialogs();
 };
 
 void TestDialogs::ctrlCShowsTheStoredValuesWithoutBlocking() {
@@ -536,3 +538,62 @@ void TestDialogs::detectedMonitorsAreHeldToTheLimits() {
 
 QTEST_MAIN(TestDialogs)
 #include "tst_dialogs.moc"
+
+// In every shipped language each caption of both dialogs is drawn whole:
+// the controls keep their places and sizes, so a translation must fit them.
+// The about box's texts take the room they need, left of its picture and
+// above its buttons.
+void TestDialogs::everyLanguageFitsTheDialogs() {
+    RulerFixture f;
+    f.start();
+    QStringList clipped;
+    const auto look = [&clipped](QWidget& dialog, const QString& language) {
+        for (QWidget* w : dialog.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&dialog)) continue;
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                text = b->text();
+            else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
+                text = l->text();
+            if (text.isEmpty()) continue;
+            if (w->sizeHint().width() > w->width())
+                clipped << QStringLiteral("%1 %2 \"%3\": %4 > %5")
+                               .arg(language, w->objectName(), text)
+                               .arg(w->sizeHint().width())
+                               .arg(w->width());
+        }
+    };
+    QVERIFY(f.m.LanguageItems.size() >= 10);
+    for (MenuItem* item : f.m.LanguageItems) {
+        item->Click();
+        TfrmCustomize& c = openCustomize(f);
+        look(c, item->Name);
+        c.close();
+        TfrmMultiMonSetup& m = openMonitors(f);
+        look(m, item->Name);
+        m.close();
+        f.ruler->CreateAboutBox();
+        TfrmAbout& a = *f.ruler->frmAbout;
+        a.show();
+        a.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&a));
+        look(a, item->Name);
+        // Name, version and instructions left of the picture and above the
+        // buttons; the copyright line below them, inside the box.
+        const QRect upper(0, 0, a.im32Picture->x(), a.btnOK->y());
+        const QRect lower(0, a.btnOK->geometry().bottom() + 1, a.width(), a.height());
+        for (QLabel* l : {a.Label1, a.Label2, a.Label4, a.Label3}) {
+            const QRect r = l->geometry();
+            if (!(l == a.Label3 ? lower : upper).contains(r))
+                clipped << QStringLiteral("%1 about box \"%2\": %3,%4 %5x%6")
+                               .arg(item->Name, l->text().left(30))
+                               .arg(r.x())
+                               .arg(r.y())
+                               .arg(r.width())
+                               .arg(r.height());
+        }
+        a.close();
+    }
+    f.m.menuEN->Click();
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+}

@@ -17,6 +17,11 @@
 #   SCALIMO_BENCH_SCENARIOS  the CPU scenarios to run (default "a b c d e f y z
 #                          k l": k and l are KRuler's; w and v below)
 #   SCALIMO_BENCH_MENUS    menu openings counted per program (default 40)
+#   SCALIMO_BENCH_BEFORE   another build folder (an earlier version) whose
+#                          scalimo runs in the same run beside this one:
+#                          each of the scenarios a-f right after this
+#                          build's, its menu openings, alternating starts and
+#                          its memory, in a "before" column
 #
 # CPU: utime + stime of the program's process from /proc/PID/stat over the
 # measured wall time, as % of one core. Those are counted in clock ticks
@@ -63,6 +68,11 @@ scenarios=${SCALIMO_BENCH_SCENARIOS:-a b c d e f y z k l}
 menus=${SCALIMO_BENCH_MENUS:-40}
 
 app_bin=$build/scalimo
+before=""
+if [ -n "${SCALIMO_BENCH_BEFORE:-}" ]; then
+  before=$(cd "$SCALIMO_BENCH_BEFORE" 2>/dev/null && pwd) && [ -x "$before/scalimo" ] ||
+    { echo "no scalimo in SCALIMO_BENCH_BEFORE=$SCALIMO_BENCH_BEFORE" >&2; exit 1; }
+fi
 bare_bin=$build/bench/scalimo_bare_window
 waiter=$build/bench/scalimo_wait_window
 for f in "$app_bin" "$bare_bin" "$waiter"; do
@@ -152,6 +162,7 @@ xsetroot -solid '#123456'
 echo "# Scalimo CPU, start-up and memory benchmark"
 echo
 echo "- program: $app_bin"
+[ -n "$before" ] && echo "- before: $before/scalimo"
 echo "- KRuler: ${kruler_bin:-not installed} $( [ -n "$kruler_bin" ] && dpkg-query -W -f='${Version}' kruler 2>/dev/null)"
 echo "- display $DISPLAY (Xvfb 1920x1080x24, openbox); clock ticks/s: $tck; cores: $(nproc)"
 echo "- CPU measurements: ${seconds} s each, starting ${settle} s after the window showed"
@@ -163,11 +174,11 @@ echo
 # every default except: the first-start notice already seen, no version check
 # (no network here). StickToMouse from $stick, the precise measuring tool
 # shown when $tool is 1.
-make_folder() { # name
-  local dir=$work/$1
+make_folder() { # name; the program of the build folder $from (default: the one measured)
+  local dir=$work/$1 src=${from:-$build}
   mkdir -p "$dir"
-  cp "$app_bin" "$dir/scalimo"
-  for d in Languages help; do [ -d "$build/$d" ] && cp -r "$build/$d" "$dir/"; done
+  cp "$src/scalimo" "$dir/scalimo"
+  for d in Languages help; do [ -d "$src/$d" ] && cp -r "$src/$d" "$dir/"; done
   {
     printf '[Behavior]\nStickToMouse=%s\n' "${stick:-0}"
     printf '[Display]\nPMTShow=%s\n' "${tool:-0}"
@@ -224,6 +235,7 @@ declare -A cpu_pct cpu_sec wall_sec followed run_pct rss_end
 cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged, 3 cast's cursor moving) tool(0/1) [bare timers]
   local key=$1 move=$3 dir mover="" win pos_a pos_b script=$work/mover.xdo title=$APP_TITLE
   dir=$(stick=$2 tool=${4:-0} make_folder "cpu-$key")
+  [[ $key == *- ]] && dir=$(from=$before stick=$2 tool=${4:-0} make_folder "cpu-${key%-}-before")
   xdotool mousemove 960 540
   if [ -n "${5:-}" ]; then
     title=$BARE_TITLE
@@ -373,7 +385,11 @@ run_scenario() {
   l) kruler_scenario l 1 ;;
   w) wayland_scenario w 0 ;;
   v) wayland_scenario v 3 ;;
-  *) cpu_scenario "$@" ;;
+  *)
+    cpu_scenario "$@"
+    # The earlier build's same scenario right after it, for a side-by-side figure.
+    [ -n "$before" ] && [ -z "${5:-}" ] && { local k=$1; shift; cpu_scenario "$k-" "$@"; }
+    ;;
   esac
 }
 run_scenario a 0 0
@@ -429,45 +445,52 @@ menu_cost() { # key title program... ; the window is right-clicked 200 px from i
 echo "## Menu"
 mdir=$(make_folder menu)
 menu_cost app "$APP_TITLE" "$mdir/scalimo"
+[ -n "$before" ] && menu_cost before "$APP_TITLE" "$(from=$before make_folder menu-before)/scalimo"
 [ -n "$kruler_bin" ] && menu_cost kruler "$KRULER_TITLE" "$kruler_bin"
 echo
 
 # --- start-up time --------------------------------------------------------------
 echo "## Start-up"
 sdir=$(make_folder startup)
+bsdir=$( [ -n "$before" ] && from=$before make_folder startup-before)
+# A program folder's settings as at its first start (nothing for the others).
+fresh_settings() { [ -f "$(dirname "$1")/settings.template" ] && cp "$(dirname "$1")/settings.template" "$(dirname "$1")/scalimo.ini"; }
 timed_start() { # title program -> prints ms
   local out
-  cp "$sdir/settings.template" "$sdir/scalimo.ini"
+  fresh_settings "$2"
   out=$("$waiter" -t 30 "$1" "$2" 2>>"$sdir/start.log") || { echo "start of $2 failed" >&2; return 1; }
   echo "${out%% *}"
 }
 timed_start "$APP_TITLE" "$sdir/scalimo" >/dev/null
 timed_start "$BARE_TITLE" "$bare_bin" >/dev/null
-app_ms=() bare_ms=()
+[ -n "$before" ] && timed_start "$APP_TITLE" "$bsdir/scalimo" >/dev/null
+app_ms=() bare_ms=() before_ms=()
 for i in $(seq "$starts"); do
   app_ms+=("$(timed_start "$APP_TITLE" "$sdir/scalimo")")
   bare_ms+=("$(timed_start "$BARE_TITLE" "$bare_bin")")
-  echo "start $i: Scalimo ${app_ms[-1]} ms, bare window ${bare_ms[-1]} ms"
+  [ -n "$before" ] && before_ms+=("$(timed_start "$APP_TITLE" "$bsdir/scalimo")")
+  echo "start $i: Scalimo ${app_ms[-1]} ms, bare window ${bare_ms[-1]} ms${before:+, before ${before_ms[-1]} ms}"
 done
 # The first frame: from just before the fork to the first pixel of the window
 # that differs from the root's colour, read back every millisecond.
 first_frame() { # title program... -> prints ms
   local out title=$1
   shift
-  cp "$sdir/settings.template" "$sdir/scalimo.ini"
+  fresh_settings "$1"
   out=$("$waiter" -f -t 30 "$title" "$@" 2>>"$sdir/start.log") || { echo "first frame of $1 failed" >&2; return 1; }
   echo "${out%% *}"
 }
-app_ff=() bare_ff=() kruler_ff=() kruler_ms=()
+app_ff=() bare_ff=() kruler_ff=() kruler_ms=() before_ff=()
 [ -n "$kruler_bin" ] && timed_start "$KRULER_TITLE" "$kruler_bin" >/dev/null
 for i in $(seq "$starts"); do
   app_ff+=("$(first_frame "$APP_TITLE" "$sdir/scalimo")")
   bare_ff+=("$(first_frame "$BARE_TITLE" "$bare_bin")")
+  [ -n "$before" ] && before_ff+=("$(first_frame "$APP_TITLE" "$bsdir/scalimo")")
   if [ -n "$kruler_bin" ]; then
     kruler_ff+=("$(first_frame "$KRULER_TITLE" "$kruler_bin")")
     kruler_ms+=("$(timed_start "$KRULER_TITLE" "$kruler_bin")")
   fi
-  echo "first frame $i: Scalimo ${app_ff[-1]} ms, bare window ${bare_ff[-1]} ms${kruler_bin:+, KRuler ${kruler_ff[-1]} ms (mapped ${kruler_ms[-1]} ms)}"
+  echo "first frame $i: Scalimo ${app_ff[-1]} ms, bare window ${bare_ff[-1]} ms${before:+, before ${before_ff[-1]} ms}${kruler_bin:+, KRuler ${kruler_ff[-1]} ms (mapped ${kruler_ms[-1]} ms)}"
 done
 app_ff_med=$(printf '%s\n' "${app_ff[@]}" | median)
 bare_ff_med=$(printf '%s\n' "${bare_ff[@]}" | median)
@@ -477,14 +500,16 @@ app_med=$(printf '%s\n' "${app_ms[@]}" | median)
 bare_med=$(printf '%s\n' "${bare_ms[@]}" | median)
 app_rng="$(printf '%s\n' "${app_ms[@]}" | sort -n | head -1)–$(printf '%s\n' "${app_ms[@]}" | sort -n | tail -1)"
 bare_rng="$(printf '%s\n' "${bare_ms[@]}" | sort -n | head -1)–$(printf '%s\n' "${bare_ms[@]}" | sort -n | tail -1)"
+before_med=$( [ -n "$before" ] && printf '%s\n' "${before_ms[@]}" | median)
+before_ff_med=$( [ -n "$before" ] && printf '%s\n' "${before_ff[@]}" | median)
 echo
 
 # --- memory, 3 s after the start ------------------------------------------------
 declare -A rss anon file shmem cpu3
 memory_of() { # key title program
   local key=$1
-  cp "$sdir/settings.template" "$sdir/scalimo.ini"
-  start_kept "$2" "$sdir/mem-$key.log" "$3" || return 1
+  fresh_settings "$3"
+  start_kept "$2" "$work/mem-$key.log" "$3" || return 1
   sleep "$(awk -v ms="$RUN_MS" 'BEGIN { s = 3 - ms / 1000; printf "%.3f", (s > 0 ? s : 0) }')"
   rss[$key]=$(status_kb "$RUN_PID" VmRSS)
   anon[$key]=$(status_kb "$RUN_PID" RssAnon)
@@ -495,6 +520,7 @@ memory_of() { # key title program
 }
 memory_of app "$APP_TITLE" "$sdir/scalimo"
 memory_of bare "$BARE_TITLE" "$bare_bin"
+[ -n "$before" ] && memory_of before "$APP_TITLE" "$bsdir/scalimo"
 [ -n "$kruler_bin" ] && memory_of kruler "$KRULER_TITLE" "$kruler_bin"
 
 mib() { awk -v kb="$1" 'BEGIN { printf "%.1f MiB", kb / 1024 }'; }
@@ -537,3 +563,18 @@ echo "| of which anonymous | $(mib "${anon[app]:-0}") | $(mib "${anon[bare]:-0}"
 echo "| of which file-backed | $(mib "${file[app]:-0}") | $(mib "${file[bare]:-0}") | $(ratio "${file[app]:-0}" "${file[bare]:-0}") | - |"
 echo "| of which shared memory | $(mib "${shmem[app]:-0}") | $(mib "${shmem[bare]:-0}") | $(ratio "${shmem[app]:-0}" "${shmem[bare]:-0}") | - |"
 echo "| CPU time in the first 3 s | ${cpu3[app]:--} s | ${cpu3[bare]:--} s | $(ratio "${cpu3[app]:-0}" "${cpu3[bare]:-0}") | - |"
+if [ -n "$before" ]; then
+  echo
+  echo "Before (${before}) and after ($build), side by side in this run:"
+  echo
+  echo "| measure | before | after | after / before |"
+  echo "|---|---|---|---|"
+  for k in a b c d e f; do
+    [ -n "${cpu_pct[$k-]:-}" ] && [ -n "${cpu_pct[$k]:-}" ] &&
+      echo "| scenario $k, % of one core (scheduler's) | ${cpu_pct[$k-]} (${run_pct[$k-]}) | ${cpu_pct[$k]} (${run_pct[$k]}) | $(ratio "${run_pct[$k]}" "${run_pct[$k-]}") |"
+  done
+  echo "| first frame on screen, median of $starts | $before_ff_med ms | $app_ff_med ms | $(ratio "$app_ff_med" "$before_ff_med") |"
+  echo "| start to window mapped, median of $starts | $before_med ms | $app_med ms | $(ratio "$app_med" "$before_med") |"
+  echo "| CPU per menu opening (scheduler's) | ${menu_ms[before]:--} ms (${menu_run_ms[before]:--}) | ${menu_ms[app]:--} ms (${menu_run_ms[app]:--}) | $(ratio "${menu_run_ms[app]:-0}" "${menu_run_ms[before]:-0}") |"
+  echo "| VmRSS 3 s after start | $(mib "${rss[before]:-0}") | $(mib "${rss[app]:-0}") | $(ratio "${rss[app]:-0}" "${rss[before]:-0}") |"
+fi

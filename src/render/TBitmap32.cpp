@@ -327,12 +327,19 @@ void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color) {
     markUsed(std::max(y, 0), std::min(y + cell - 1, h - 1));
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
+    // An opaque colour covers what is below it (the blend would give the
+    // colour itself): its runs are plain fills.
+    const bool opaque = AlphaComponent(color) == 255;
     for (const TFontCache::Run& r : entry.runs) {
         const int ty = y + r.y;
         if (unsigned(ty) >= unsigned(h)) continue;
         const int x0 = std::max(x + r.x0 - entry.originX, 0);
         const int x1 = std::min(x + r.x1 - entry.originX, w - 1);
         auto* row = reinterpret_cast<TColor32*>(bits + ty * stride);
+        if (opaque) {
+            if (x0 <= x1) std::fill(row + x0, row + x1 + 1, color);
+            continue;
+        }
         for (int tx = x0; tx <= x1; ++tx)
             row[tx] = BlendOver(color, row[tx]);
     }

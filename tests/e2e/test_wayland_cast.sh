@@ -92,17 +92,7 @@ sys.exit(json.loads(sys.argv[1])["options"].get("restore_token") != sys.argv[2])
 # blocks of 5 from 872,498 the source pixels 849..865 x 475..491, where the
 # pattern is red x & 255, green y & 255, blue 0x40.
 cast_wait_call 'e.get("call") == "OpenPipeWireRemote"' >/dev/null
-pattern_ok() {
-  local i
-  for i in $(seq 25); do
-    screenshot "$E2E_DIR/zoom.png"
-    [ "$(pixel_of "$E2E_DIR/zoom.png" 874 500)/$(pixel_of "$E2E_DIR/zoom.png" 954 580)/$(pixel_of "$E2E_DIR/zoom.png" 954 500)" = \
-      "#51DB40/#61EB40/#61DB40" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-check "magnifier 2 shows the pattern's pixels" pattern_ok
+check "magnifier 2 shows the pattern's pixels" magnifier2_shows "#51DB40" "#61EB40" "#61DB40"
 kill -TERM "$E2E_APP_PID"
 check "ends at once on SIGTERM" e2e_wait_exit 5
 e2e_finish

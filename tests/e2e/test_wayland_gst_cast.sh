@@ -43,18 +43,8 @@ sys.exit(not any(o.get("type") == "PipeWire:Interface:Link" and o["info"].get("s
   return 1
 }
 check "the program's stream is linked to GStreamer's node and running" linked
-# Magnifier 2 starts at 867,493 (185 x 95), its blocks of 5 from 872,498.
-zoom_shows() { # colour: magnifier 2 shows it within 5 s
-  local i
-  for i in $(seq 25); do
-    screenshot "$E2E_DIR/zoom.png"
-    [ "$(pixel_of "$E2E_DIR/zoom.png" 874 500)/$(pixel_of "$E2E_DIR/zoom.png" 954 580)/$(pixel_of "$E2E_DIR/zoom.png" 954 500)" = \
-      "$1/$1/$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-check "magnifier 2 shows GStreamer's colour $(printf '#%06X' "$COLOUR")" zoom_shows "$(printf '#%06X' "$COLOUR")"
+HEX=$(printf '#%06X' "$COLOUR")
+check "magnifier 2 shows GStreamer's colour $HEX" magnifier2_shows "$HEX" "$HEX" "$HEX"
 echo "  magnifier 2 at 874,500: $(pixel_of "$E2E_DIR/zoom.png" 874 500)"
 check "GStreamer still runs" kill -0 "$CAST_GST_PID"
 kill -TERM "$E2E_APP_PID"

@@ -139,3 +139,17 @@ sys.exit(1)' "$CAST_LOG" "$1" && return 0
 info_line_of() { # screenshot out
   convert "$1" -crop 500x16+256+545 +repage rgb:"$2"
 }
+
+# Magnifier 2 starts at 867,493 (185 x 95): its enlarged blocks of 5 begin at
+# 872,498. True when, within 5 s, its pixels at 874,500, 954,580 and 954,500
+# read the three given colours (#RRGGBB).
+magnifier2_shows() { # colour colour colour
+  local i
+  for i in $(seq 25); do
+    screenshot "$E2E_DIR/zoom.png"
+    [ "$(pixel_of "$E2E_DIR/zoom.png" 874 500)/$(pixel_of "$E2E_DIR/zoom.png" 954 580)/$(pixel_of "$E2E_DIR/zoom.png" 954 500)" = \
+      "$1/$2/$3" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}

@@ -35,7 +35,7 @@ void TfrmRuler::CreateTrayIcon() {
     TrayIcon->setToolTip(
         QStringLiteral("%1 %2").arg(QLatin1String(ProductName), QLatin1String(ProductVersion)));
     auto* menu = new QMenu(this);
-    new MenuView(m_menu.TrayMenu, m_menu.ilMenuIcons, *menu); // fills it each time it is about to show
+    new MenuView(m_menu.TrayMenu, m_menu.LanguageIcons, *menu); // fills it each time it is about to show
     TrayIcon->setContextMenu(menu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger) TrayIconClick();

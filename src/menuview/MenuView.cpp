@@ -1,6 +1,7 @@
 #include "menuview/MenuView.h"
 
 #include "menuview/MenuColumns.h"
+#include "menuview/MenuIcons.h"
 #include "menuview/MenuStyle.h"
 
 #include <QActionGroup>
@@ -10,8 +11,10 @@
 
 QIcon MenuItemIcon(const MenuItem& item, const QList<QIcon>& images) {
     if (!item.Bitmap.isNull()) return item.Bitmap;
-    if (item.ImageIndex >= 0 && item.ImageIndex < images.size()) return images[item.ImageIndex];
-    return QIcon();
+    if (item.ImageIndex < 0) return QIcon();
+    if (item.ImageIndex < BuiltInMenuImages) return BuiltInMenuIcons()[item.ImageIndex];
+    const int extra = item.ImageIndex - BuiltInMenuImages;
+    return extra < images.size() ? images[extra] : QIcon();
 }
 
 QString MenuItemText(const MenuItem& item) {

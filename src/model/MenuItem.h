@@ -19,6 +19,12 @@ enum class ItemKind {
     Separator,
 };
 
+// Entries of the image list that items refer to (see
+// MenuItem::ImageIndex).
+constexpr int EnglishFlagImage = 9;
+constexpr int MagnifierImage = 13;
+constexpr int BuiltInMenuImages = 14;
+
 // One item of a popup menu. The menu tree is our own model: options are the
 // checked states of its items, and shortcuts are dispatched from it (Qt would
 // disable the shortcuts of hidden actions). The menus on screen only show it
@@ -40,6 +46,9 @@ class MenuItem {
     // costly to find out and only matters once the menu is seen.
     std::function<bool()> Offered;
     bool Break = false; // starts a new column of its submenu
+    // The picture from the menu's image list: first its BuiltInMenuImages
+    // built-in pictures, then the extra ones the menu's view is given
+    // (RulerMenu::LanguageIcons).
     int ImageIndex = -1;
     int TextId = -1; // caption id in the text table; -1 for fixed or composed captions
     QIcon Bitmap;    // generated picture; takes precedence over ImageIndex

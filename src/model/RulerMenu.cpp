@@ -3,7 +3,6 @@
 #include "model/RulerMenu.h"
 
 #include "lang/Languages.h"
-#include "model/MenuIcons.h"
 #include "model/RulerModel.h"
 #include "model/WebSites.h"
 #include "render/ColorSchemes.h"
@@ -35,7 +34,6 @@ constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier, Shift = Qt::ShiftMod
 } // namespace
 
 RulerMenu::RulerMenu() {
-    ilMenuIcons = CreateMenuIcons();
     MenuItem* m = &RightMenu;
 
     menuStickToMouse = add(m, "menuStickToMouse", K::ToggleAuto, 33, key(Ctrl | Qt::Key_S));
@@ -261,8 +259,8 @@ void RulerMenu::BuildLanguageMenu() {
                                                ItemKind::RadioHandler);
         item->Caption = LanguageNameAt(i);
         const QImage flag = LanguageFlagAt(i);
-        ilMenuIcons << (flag.isNull() ? QIcon() : QIcon(QPixmap::fromImage(flag)));
-        item->ImageIndex = int(ilMenuIcons.size()) - 1;
+        LanguageIcons << (flag.isNull() ? QIcon() : QIcon(QPixmap::fromImage(flag)));
+        item->ImageIndex = BuiltInMenuImages + int(LanguageIcons.size()) - 1;
         // A language whose texts the installed fonts cannot draw would show
         // empty boxes: it is not offered (looked at when the menu is first
         // shown, so the fonts are not set up at start-up for it).

@@ -102,7 +102,7 @@ class RulerMenu {
 
     QVector<MenuItem*> ColorItems;    // one per colour scheme; the current one is disabled
     QVector<MenuItem*> LanguageItems; // one per loaded language file, in load order
-    QList<QIcon> ilMenuIcons;         // the pictures that ImageIndex refers to
+    QList<QIcon> LanguageIcons;       // the flags: ImageIndex BuiltInMenuImages + i is the i-th
 
     // Adds the loaded languages' items (with their flags) to the Language
     // submenu. Called once, after the language files are loaded.

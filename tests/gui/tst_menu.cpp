@@ -39,7 +39,7 @@ QStringList names(MenuItem& m) {
 struct OpenMenu {
     explicit OpenMenu(RulerFixture& f) {
         QCursor::setPos(0, 0); // away from the menus: no stray highlight
-        BuildQMenu(f.m.RightMenu, root, f.m.ilMenuIcons);
+        BuildQMenu(f.m.RightMenu, root, f.m.LanguageIcons);
         colours = root.findChild<QMenu*>("menuColorSubmenu");
         root.popup(QPoint(10, 10));
         for (int i = 0; i < 100 && root.activeAction() != colours->menuAction(); ++i)
@@ -360,7 +360,8 @@ void TestMenu::languageSubmenuOrderAndFlag() {
     QCOMPARE(LanguageCode, QString("FR"));
     QCOMPARE(f.m.LanguageItems[2]->ImageIndex, 16); // flags follow the 14 built-in pictures
     QCOMPARE(f.m.menuLanguage->ImageIndex, 16);
-    QVERIFY(!f.m.ilMenuIcons[16].isNull());
+    QVERIFY(!f.m.LanguageIcons[2].isNull());
+    QVERIFY(!MenuItemIcon(*f.m.menuLanguage, f.m.LanguageIcons).isNull());
     f.m.menuMore->Click();
     QCOMPARE(f.fake.openedUrls.size(), 1);
     QVERIFY(f.fake.openedUrls[0].toString().endsWith("/download-languages.htm"));
@@ -422,7 +423,7 @@ void TestMenu::qmenuMirrorsTheTree() {
     TfrmRuler& r = f.start();
     f.m.menuAdvanced->Click();
     QMenu menu;
-    BuildQMenu(f.m.RightMenu, menu, f.m.ilMenuIcons);
+    BuildQMenu(f.m.RightMenu, menu, f.m.LanguageIcons);
     QVERIFY(!menu.findChild<QAction*>("menuStickToMouse"));
     QAction* exit = menu.findChild<QAction*>("menuExit");
     QVERIFY(exit);
@@ -660,7 +661,7 @@ void TestMenu::repaintedMenusAddNothingToThePixmapCache() {
     QPixmapCache::setCacheLimit(CacheLimit);
     auto paintAll = [&f] {
         QMenu menu;
-        BuildQMenu(f.m.RightMenu, menu, f.m.ilMenuIcons);
+        BuildQMenu(f.m.RightMenu, menu, f.m.LanguageIcons);
         int enabled = 0;
         for (QMenu* sub : menu.findChildren<QMenu*>())
             enabled += sub->isEnabled();
@@ -700,7 +701,7 @@ void TestMenu::rulerMenuIsKeptAcrossOpenings() {
         QCOMPARE(again.exit.data(), first.exit.data());
         QCOMPARE(again.colourColumns.data(), first.colourColumns.data());
         QCOMPARE(again.actions, first.actions);
-        QCOMPARE(again.lines, shownByTree(f.m.RightMenu, f.m.ilMenuIcons));
+        QCOMPARE(again.lines, shownByTree(f.m.RightMenu, f.m.LanguageIcons));
     }
     // A language file more: its action and the separator above it, in the
     // Language submenu alone.
@@ -743,7 +744,7 @@ void TestMenu::keptMenuFollowsTheTree() {
     RulerFixture f(change == TreeChange::Language);
     TfrmRuler& r = f.start();
     f.s.FirstRun = false; // no first-use notice
-    const QStringList before = shownByTree(f.m.RightMenu, f.m.ilMenuIcons);
+    const QStringList before = shownByTree(f.m.RightMenu, f.m.LanguageIcons);
     QCOMPARE(openRulerMenu(r).lines, before);
     switch (change) {
     case TreeChange::Key:
@@ -777,7 +778,7 @@ void TestMenu::keptMenuFollowsTheTree() {
         break;
     }
     }
-    const QStringList after = shownByTree(f.m.RightMenu, f.m.ilMenuIcons);
+    const QStringList after = shownByTree(f.m.RightMenu, f.m.LanguageIcons);
     for (const QString& name : changed)
         QVERIFY2(lineOf(after, name) != lineOf(before, name), qPrintable(name));
     QCOMPARE(openRulerMenu(r).lines, after);
@@ -798,13 +799,13 @@ void TestMenu::trayMenuIsKept() {
         tray.hide();
         return lines;
     };
-    QCOMPARE(open(), shownByTree(f.m.TrayMenu, f.m.ilMenuIcons));
+    QCOMPARE(open(), shownByTree(f.m.TrayMenu, f.m.LanguageIcons));
     const QPointer<QAction> exit = tray.findChild<QAction*>("MenuTrayExit");
     QVERIFY(exit);
     const QStringList english = open();
     f.m.LanguageItems[0]->Click();
     const QStringList german = open();
-    QCOMPARE(german, shownByTree(f.m.TrayMenu, f.m.ilMenuIcons));
+    QCOMPARE(german, shownByTree(f.m.TrayMenu, f.m.LanguageIcons));
     QVERIFY(german != english);
     QVERIFY2(exit, "the tray menu's actions were made again");
     QCOMPARE(tray.findChild<QAction*>("MenuTrayExit"), exit.data());

@@ -579,7 +579,7 @@ class TestLanguages : public QObject {
             model.menu.menuRotate->SetChecked(rotated);
             model.ApplyCaptions();
             QMenu menu;
-            BuildQMenu(model.menu.RightMenu, menu, model.menu.ilMenuIcons);
+            BuildQMenu(model.menu.RightMenu, menu, model.menu.LanguageIcons);
             menu.popup(QPoint(0, 0)); // lays out the columns of the colour submenu
             for (QAction* a : menu.actions())
                 if (a->menu()) {
@@ -631,7 +631,7 @@ class TestLanguages : public QObject {
         QVERIFY(menu.LanguageItems[0]->Shown());
         QVERIFY(!menu.LanguageItems[1]->Shown());
         QMenu shown;
-        BuildQMenu(*menu.menuLanguage, shown, menu.ilMenuIcons);
+        BuildQMenu(*menu.menuLanguage, shown, menu.LanguageIcons);
         QStringList names;
         for (QAction* a : shown.actions())
             names << a->objectName();

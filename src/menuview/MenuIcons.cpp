@@ -1,7 +1,10 @@
-#include "model/MenuIcons.h"
+#include "menuview/MenuIcons.h"
+
+#include "model/MenuItem.h"
 
 #include "render/LazyIcon.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -59,9 +62,7 @@ QPixmap magnifier() {
     return pm;
 }
 
-} // namespace
-
-QList<QIcon> CreateMenuIcons() {
+QList<QIcon> createMenuIcons() {
     QList<QIcon> icons;
     const int levels[] = {0, 5, 10, 15, 20, 30, 40, 50};
     for (int l : levels)
@@ -70,5 +71,23 @@ QList<QIcon> CreateMenuIcons() {
     icons << LazyIcon(&englishFlag);
     icons << LazyIcon(&blank) << LazyIcon(&blank) << LazyIcon(&blank);
     icons << LazyIcon(&magnifier);
+    Q_ASSERT(icons.size() == BuiltInMenuImages);
+    return icons;
+}
+
+QList<QIcon>& builtInIcons() {
+    static QList<QIcon> icons;
+    return icons;
+}
+
+} // namespace
+
+const QList<QIcon>& BuiltInMenuIcons() {
+    QList<QIcon>& icons = builtInIcons();
+    if (icons.isEmpty()) {
+        icons = createMenuIcons();
+        // Pictures are let go while the application still exists.
+        qAddPostRoutine([] { builtInIcons().clear(); });
+    }
     return icons;
 }

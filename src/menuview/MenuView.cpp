@@ -1,5 +1,6 @@
 #include "menuview/MenuView.h"
 
+#include "menuview/KeptMenu.h"
 #include "menuview/MenuColumns.h"
 #include "menuview/MenuIcons.h"
 #include "menuview/MenuStyle.h"
@@ -53,7 +54,7 @@ MenuView::MenuView(MenuItem& root, const QList<QIcon>& images, QMenu& menu)
 }
 
 MenuView::MenuView(MenuItem& root, const QList<QIcon>& images, QObject& owner)
-    : QObject(&owner), m_root(root), m_images(images), m_ownMenu(std::make_unique<QMenu>()),
+    : QObject(&owner), m_root(root), m_images(images), m_ownMenu(std::make_unique<KeptMenu>()),
       m_menu(m_ownMenu.get()) {
     Watch();
 }
@@ -219,7 +220,7 @@ void MenuView::Fill(Node& node) {
 MenuView::Node& MenuView::SubmenuNode(MenuItem& item, QMenu& parent) {
     std::unique_ptr<Node>& node = m_nodes[&item];
     if (!node) {
-        auto* menu = new QMenu(&parent);
+        auto* menu = new KeptMenu(&parent);
         menu->setObjectName(item.Name);
         menu->setStyle(MenuStyle());
         KeepWindow(*menu);

@@ -1,10 +1,12 @@
 // The popup menu: shortcuts, radio groups, languages, the advanced items,
 // the colour submenu's two columns, and the menus kept from one opening to
 // the next.
+#include "menuview/KeptMenu.h"
 #include "menuview/MenuColumns.h"
 #include "menuview/MenuView.h"
 #include "support/RulerFixture.h"
 
+#include <QBackingStore>
 #include <QFrame>
 #include <QMenu>
 #include <QPixmapCache>
@@ -205,6 +207,7 @@ class TestMenu : public QObject {
     void keptMenuFollowsTheTree_data();
     void keptMenuFollowsTheTree();
     void trayMenuIsKept();
+    void keptMenuKeepsItsPictureOnlyWhileUnchanged();
 };
 
 void TestMenu::shortcutGoesToTheFirstItemEvenWhenHidden() {
@@ -810,6 +813,58 @@ void TestMenu::trayMenuIsKept() {
     QVERIFY2(exit, "the tray menu's actions were made again");
     QCOMPARE(tray.findChild<QAction*>("MenuTrayExit"), exit.data());
     f.m.menuEN->Click();
+}
+
+// Each opening of the ruler's menu: the backing store must always hold what
+// the menu looks like now (a grab paints it afresh), whether the opening
+// painted it or kept the last picture.
+void TestMenu::keptMenuKeepsItsPictureOnlyWhileUnchanged() {
+    RulerFixture f(false);
+    TfrmRuler& r = f.start();
+    f.s.FirstRun = false; // no first-use notice
+    struct Seen {
+        int kept = -1;
+        bool current = false;
+    };
+    const auto open = [&r] {
+        Seen seen;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* menu = dynamic_cast<KeptMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            look.stop();
+            QCoreApplication::processEvents(); // the paint that follows showing
+            QPaintDevice* device = menu->backingStore()->paintDevice();
+            if (device->devType() == QInternal::Image) {
+                const QImage stored = static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
+                const QImage fresh = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                seen.current = !fresh.isNull() && stored.copy(QRect(QPoint(), fresh.size())) == fresh;
+            }
+            seen.kept = menu->KeptPaints();
+            menu->close();
+        });
+        look.start(0);
+        r.PopupRightMenu(QPoint(100, 100));
+        return seen;
+    };
+    const Seen first = open();
+    QVERIFY(first.current);
+    QCOMPARE(first.kept, 0);
+    const Seen unchanged = open();
+    QVERIFY(unchanged.current);
+    QCOMPARE(unchanged.kept, 1);
+    // A check mark and a caption change (the ruler turned): painted again.
+    QTest::keyClick(&r, Qt::Key_R, Qt::ControlModifier);
+    const Seen turned = open();
+    QVERIFY(turned.current);
+    QCOMPARE(turned.kept, 1);
+    QCOMPARE(open().kept, 2);
+    // The colour scheme's picture on its submenu entry changes.
+    QTest::keyClick(&r, Qt::Key_F3, Qt::ControlModifier);
+    const Seen recoloured = open();
+    QVERIFY(recoloured.current);
+    QCOMPARE(recoloured.kept, 2);
+    QTest::keyClick(&r, Qt::Key_R, Qt::ControlModifier);
 }
 
 QTEST_MAIN(TestMenu)

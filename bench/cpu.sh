@@ -16,7 +16,10 @@
 #   SCALIMO_BENCH_KEEP     non-empty: keep the work folder (logs, settings)
 #   SCALIMO_BENCH_SCENARIOS  the CPU scenarios to run (default "a b c d e f y z
 #                          k l": k and l are KRuler's; w and v below)
-#   SCALIMO_BENCH_MENUS    menu openings counted per program (default 40)
+#   SCALIMO_BENCH_MENUS    menu openings counted per program and round
+#                          (default 40)
+#   SCALIMO_BENCH_MENU_ROUNDS  rounds of menu openings, the programs taking
+#                          turns; the median is reported (default 3)
 #   SCALIMO_BENCH_BEFORE   another build folder (an earlier version) whose
 #                          scalimo runs in the same run beside this one:
 #                          each of the scenarios a-f right after this
@@ -66,6 +69,7 @@ settle=${SCALIMO_BENCH_SETTLE:-2}
 starts=${SCALIMO_BENCH_STARTS:-7}
 scenarios=${SCALIMO_BENCH_SCENARIOS:-a b c d e f y z k l}
 menus=${SCALIMO_BENCH_MENUS:-40}
+menu_rounds=${SCALIMO_BENCH_MENU_ROUNDS:-3}
 
 app_bin=$build/scalimo
 before=""
@@ -410,11 +414,15 @@ echo
 # --- CPU per opening of the popup menu -------------------------------------------
 # The program's CPU time over $menus openings (a right-click on the window,
 # the menu shown for 0.3 s, Escape, 0.3 s), less what the same time costs it
-# with no menu opened, divided by the openings.
-declare -A menu_ms menu_run_ms
+# with no menu opened, divided by the openings. From one round to the next
+# the figure moves by a millisecond or more on this machine, so the programs
+# take turns for several rounds and the median is reported.
+declare -A menu_ms menu_run_ms menu_all menu_run_all
 menu_cost() { # key title program... ; the window is right-clicked 200 px from its left edge
   local key=$1 title=$2 win x y c_a c_b idle_a idle_b r_a r_b ridle_a ridle_b i
   shift 2
+  # Each round starts from the same settings.
+  [ -f "$(dirname "$1")/settings.template" ] && cp "$(dirname "$1")/settings.template" "$(dirname "$1")/scalimo.ini"
   xdotool mousemove 960 900
   start_kept "$title" "$work/menu-$key.log" "$@" || return 1
   sleep "$settle"
@@ -436,17 +444,32 @@ menu_cost() { # key title program... ; the window is right-clicked 200 px from i
   done
   c_b=$(cpu_ticks "$RUN_PID") r_b=$(run_ns "$RUN_PID")
   stop_kept
-  menu_ms[$key]=$(awk -v t="$((c_b - c_a - (idle_b - idle_a)))" -v k="$tck" -v n="$menus" \
+  local ms run
+  ms=$(awk -v t="$((c_b - c_a - (idle_b - idle_a)))" -v k="$tck" -v n="$menus" \
     'BEGIN { printf "%.1f", 1000 * t / k / n }')
-  menu_run_ms[$key]=$(awk -v t="$((r_b - r_a - (ridle_b - ridle_a)))" -v n="$menus" \
-    'BEGIN { printf "%.1f", t / 1e6 / n }')
-  echo "menu $key: ${menu_ms[$key]} ms of CPU per opening (scheduler: ${menu_run_ms[$key]} ms; $menus openings)"
+  run=$(awk -v t="$((r_b - r_a - (ridle_b - ridle_a)))" -v n="$menus" 'BEGIN { printf "%.2f", t / 1e6 / n }')
+  menu_all[$key]+="$ms "
+  menu_run_all[$key]+="$run "
+  echo "menu $key: $ms ms of CPU per opening (scheduler: $run ms; $menus openings)"
+}
+median() { # numbers on stdin, separated by spaces
+  tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 }
+    END { if (NR % 2) printf "%.1f", v[(NR + 1) / 2]; else printf "%.1f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 echo "## Menu"
 mdir=$(make_folder menu)
-menu_cost app "$APP_TITLE" "$mdir/scalimo"
-[ -n "$before" ] && menu_cost before "$APP_TITLE" "$(from=$before make_folder menu-before)/scalimo"
-[ -n "$kruler_bin" ] && menu_cost kruler "$KRULER_TITLE" "$kruler_bin"
+[ -n "$before" ] && mbdir=$(from=$before make_folder menu-before)
+for round in $(seq "$menu_rounds"); do
+  echo "round $round"
+  menu_cost app "$APP_TITLE" "$mdir/scalimo"
+  [ -n "$before" ] && menu_cost before "$APP_TITLE" "$mbdir/scalimo"
+  [ -n "$kruler_bin" ] && menu_cost kruler "$KRULER_TITLE" "$kruler_bin"
+done
+for key in "${!menu_all[@]}"; do
+  menu_ms[$key]=$(median <<<"${menu_all[$key]}")
+  menu_run_ms[$key]=$(median <<<"${menu_run_all[$key]}")
+  echo "menu $key, median of $menu_rounds rounds: ${menu_ms[$key]} ms (scheduler: ${menu_run_ms[$key]} ms; rounds: ${menu_run_all[$key]})"
+done
 echo
 
 # --- start-up time --------------------------------------------------------------

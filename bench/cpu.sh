@@ -422,7 +422,9 @@ menu_cost() { # key title program... ; the window is right-clicked 200 px from i
   local key=$1 title=$2 win x y c_a c_b idle_a idle_b r_a r_b ridle_a ridle_b i
   shift 2
   # Each round starts from the same settings.
-  [ -f "$(dirname "$1")/settings.template" ] && cp "$(dirname "$1")/settings.template" "$(dirname "$1")/scalimo.ini"
+  local dir
+  dir=$(dirname "$1")
+  [ -f "$dir/settings.template" ] && cp "$dir/settings.template" "$dir/scalimo.ini"
   xdotool mousemove 960 900
   start_kept "$title" "$work/menu-$key.log" "$@" || return 1
   sleep "$settle"

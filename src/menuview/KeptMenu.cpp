@@ -38,16 +38,17 @@ KeptMenu::Look KeptMenu::CurrentLook() const {
 
 void KeptMenu::paintEvent(QPaintEvent* event) {
     const bool translucent = testAttribute(Qt::WA_TranslucentBackground);
-    // Painting into the window's backing store, not into a grab's picture.
+    // Only painting into the window's backing store leaves a picture to keep
+    // (a grab paints into a picture of its own).
     QBackingStore* store = backingStore();
-    const bool intoStore = store && redirected(nullptr) == store->paintDevice();
+    const bool keepable = !translucent && store && redirected(nullptr) == store->paintDevice();
     Look look;
-    if (intoStore && !translucent) {
+    if (keepable) {
         look = CurrentLook();
         // A menu taller than the screen scrolls, and its scroll position is
         // not part of the look: it is always painted.
         const bool whole = event->rect() == rect() && sizeHint() == size();
-        if (whole && m_hasPainted && look == m_painted) {
+        if (whole && m_painted == look) {
             ++m_keptPaints;
             return;
         }
@@ -58,8 +59,5 @@ void KeptMenu::paintEvent(QPaintEvent* event) {
         p.fillRect(event->rect(), palette().brush(backgroundRole()));
     }
     QMenu::paintEvent(event);
-    if (intoStore && !translucent) {
-        m_painted = std::move(look);
-        m_hasPainted = true;
-    }
+    if (keepable) m_painted = std::move(look);
 }

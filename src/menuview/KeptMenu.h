@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -51,7 +52,6 @@ class KeptMenu : public QMenu {
     };
     Look CurrentLook() const;
 
-    Look m_painted; // as it was at the last paint into the backing store
-    bool m_hasPainted = false;
+    std::optional<Look> m_painted; // as it was at the last paint into the backing store
     int m_keptPaints = 0;
 };

@@ -14,6 +14,7 @@
 #include <QStyleOptionMenuItem>
 #include <QWidgetAction>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -136,13 +137,16 @@ struct Opening {
     qsizetype actions = 0; // every QAction of the menu and its submenus
 };
 enum class Closing { Close, Escape };
-Opening openRulerMenu(TfrmRuler& r, Closing closing = Closing::Close) {
+// whileOpen, when given, looks at the open menu before it is closed.
+Opening openRulerMenu(TfrmRuler& r, Closing closing = Closing::Close,
+                      const std::function<void(QMenu&)>& whileOpen = {}) {
     Opening o;
     const auto look = std::make_unique<QTimer>();
-    QObject::connect(look.get(), &QTimer::timeout, [&o, &look, closing] {
+    QObject::connect(look.get(), &QTimer::timeout, [&o, &look, closing, &whileOpen] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         look->stop();
+        if (whileOpen) whileOpen(*menu);
         o.menu = menu;
         o.exit = menu->findChild<QAction*>("menuExit");
         o.colourColumns = menu->findChild<MenuColumns*>();
@@ -828,11 +832,9 @@ void TestMenu::keptMenuKeepsItsPictureOnlyWhileUnchanged() {
     };
     const auto open = [&r] {
         Seen seen;
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            auto* menu = dynamic_cast<KeptMenu*>(QApplication::activePopupWidget());
+        openRulerMenu(r, Closing::Close, [&seen](QMenu& shown) {
+            auto* menu = dynamic_cast<KeptMenu*>(&shown);
             if (!menu) return;
-            look.stop();
             QCoreApplication::processEvents(); // the paint that follows showing
             QPaintDevice* device = menu->backingStore()->paintDevice();
             if (device->devType() == QInternal::Image) {
@@ -841,10 +843,7 @@ void TestMenu::keptMenuKeepsItsPictureOnlyWhileUnchanged() {
                 seen.current = !fresh.isNull() && stored.copy(QRect(QPoint(), fresh.size())) == fresh;
             }
             seen.kept = menu->KeptPaints();
-            menu->close();
         });
-        look.start(0);
-        r.PopupRightMenu(QPoint(100, 100));
         return seen;
     };
     const Seen first = open();

@@ -4,11 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGlyphRun>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QSet>
-#include <QTextLayout>
 #include <QtEndian>
 
 #include <algorithm>
@@ -193,9 +192,12 @@ bool AlwaysDrawable(char32_t c) {
 } // namespace
 
 bool TextDrawable(QStringView text, const QFont& font) {
-    // Each drawn character once; a glyph index of 0 is the font's empty box,
-    // which Qt draws when neither the font nor a fallback font has the character.
-    QString chars;
+    // Each drawn character once, asked of the font together with the fallback
+    // fonts Qt would draw it with. Only the fonts' character maps are read:
+    // laying the text out would load and measure every glyph, several
+    // milliseconds for a language in Chinese or Japanese at the menu's first
+    // opening.
+    const QFontMetrics metrics(font);
     QSet<char32_t> seen;
     for (const uint unit : text.toUcs4()) {
         const char32_t c = unit;
@@ -204,17 +206,8 @@ bool TextDrawable(QStringView text, const QFont& font) {
             seen.contains(c))
             continue;
         seen.insert(c);
-        chars.append(QString::fromUcs4(&c, 1));
+        if (!metrics.inFontUcs4(c)) return false;
     }
-    if (chars.isEmpty()) return true;
-    QTextLayout layout(chars, font);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(1e6);
-    layout.endLayout();
-    for (const QGlyphRun& run : layout.glyphRuns())
-        for (const quint32 glyph : run.glyphIndexes())
-            if (glyph == 0) return false;
     return true;
 }
 

@@ -211,18 +211,28 @@ bool TextDrawable(QStringView text, const QFont& font) {
     return true;
 }
 
+namespace {
+bool Drawable(QStringView text) {
+    const QList<uint> chars = text.toUcs4();
+    return std::all_of(chars.cbegin(), chars.cend(), [](uint c) { return AlwaysDrawable(c); }) ||
+           !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+           TextDrawable(text, QGuiApplication::font());
+}
+} // namespace
+
 bool LanguageDrawable(int index) {
     const TLanguage& lang = Languages().at(index);
     if (lang.Drawable) return *lang.Drawable;
-    QString texts = ExtractText(lang.Text, 0);
-    for (int id : BuiltInTextIds())
-        texts += ExtractText(lang.Text, id);
-    const QList<uint> chars = texts.toUcs4();
-    if (std::all_of(chars.cbegin(), chars.cend(), [](uint c) { return AlwaysDrawable(c); }) ||
-        !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    // The texts shown are parts of the file, so a file the fonts draw whole
+    // needs no look at its entries one by one (finding each entry scans the
+    // file; some two hundred of them cost most of a millisecond).
+    if (Drawable(lang.Text)) {
         lang.Drawable = true;
     } else {
-        lang.Drawable = TextDrawable(texts, QGuiApplication::font());
+        QString texts = ExtractText(lang.Text, 0);
+        for (int id : BuiltInTextIds())
+            texts += ExtractText(lang.Text, id);
+        lang.Drawable = Drawable(texts);
     }
     return *lang.Drawable;
 }

@@ -615,16 +615,22 @@ class TestLanguages : public QObject {
 
     // A language the fonts cannot draw is not offered in the Language
     // submenu and a stored setting naming it selects English; one in Latin
-    // letters is offered without a look at the fonts.
+    // letters is offered without a look at the fonts, and a character in an
+    // entry the program never shows does not count.
     void undrawableLanguage() {
         WriteFile(m_dir.filePath("de.lng"), Utf16("000.:Deutsch:.000 033.:Am Mauszeiger heften:.033"));
         WriteFile(m_dir.filePath("xx.lng"),
                   Utf16(QStringLiteral("000.:X") + QString::fromUcs4(U"\U000F0000") + ":.000"));
+        // The same character in an entry the program never shows.
+        WriteFile(m_dir.filePath("yy.lng"),
+                  Utf16(QStringLiteral("000.:Y:.000 999.:Y") + QString::fromUcs4(U"\U000F0000") + ":.999"));
         LoadLanguages(folder());
         QVERIFY(LanguageDrawable(0));
         QVERIFY(!LanguageDrawable(1));
+        QVERIFY(LanguageDrawable(2));
         QCOMPARE(LanguageIndexForSetting("DE"), 0);
         QCOMPARE(LanguageIndexForSetting("XX"), -1);
+        QCOMPARE(LanguageIndexForSetting("YY"), 2);
 
         RulerMenu menu;
         menu.BuildLanguageMenu();
@@ -637,6 +643,7 @@ class TestLanguages : public QObject {
             names << a->objectName();
         QVERIFY(names.contains("menuLangDE"));
         QVERIFY(!names.contains("menuLangXX"));
+        QVERIFY(names.contains("menuLangYY"));
     }
 };
 

@@ -26,6 +26,27 @@ void paintRuler(benchmark::State& state, int length, bool cm, bool rotated) {
         benchmark::Counter(double(length) * 60, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The information line as the pointer moves: a text never drawn before at
+// each tick (its co-ordinates change), drawn twice (highlight and shadow)
+// into a cleared layer, as the ruler does 25 times a second.
+void infoLine(benchmark::State& state) {
+    TBitmap32 line(1440, 60);
+    line.SetFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+    int n = 0;
+    for (auto _ : state) {
+        const int x = 100 + n % 1700, y = 200 + (n / 1700) % 800;
+        ++n;
+        const QString text =
+            QStringLiteral("Scale: cm @ 96 dpi \u2022 Mouse: (%1, %2) \u2022 RGB: (18, 52, 86) #123456")
+                .arg(x)
+                .arg(y);
+        line.Clear(0);
+        line.RenderText(17, 36, text, 0x80FFFFFFu);
+        line.RenderText(16, 35, text, 0xFF000000u);
+        benchmark::DoNotOptimize(line.ScanLine(40));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -41,6 +62,7 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark(name.c_str(), paintRuler, length, cm, rotated)
                     ->Unit(benchmark::kMicrosecond);
             }
+    benchmark::RegisterBenchmark("InfoLine/NewText", infoLine)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

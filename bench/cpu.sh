@@ -16,6 +16,10 @@
 #   SCALIMO_BENCH_KEEP     non-empty: keep the work folder (logs, settings)
 #   SCALIMO_BENCH_SCENARIOS  the CPU scenarios to run (default "a b c d e f y z
 #                          k l": k and l are KRuler's; w and v below)
+#   SCALIMO_BENCH_ROUNDS   rounds of the CPU scenarios: the whole list runs
+#                          again, so the programs take turns; each figure
+#                          is the median of its rounds, the rounds listed
+#                          under the results (default 1)
 #   SCALIMO_BENCH_MENUS    menu openings counted per program and round
 #                          (default 40)
 #   SCALIMO_BENCH_MENU_ROUNDS  rounds of menu openings, the programs taking
@@ -70,6 +74,7 @@ starts=${SCALIMO_BENCH_STARTS:-7}
 scenarios=${SCALIMO_BENCH_SCENARIOS:-a b c d e f y z k l}
 menus=${SCALIMO_BENCH_MENUS:-40}
 menu_rounds=${SCALIMO_BENCH_MENU_ROUNDS:-3}
+rounds=${SCALIMO_BENCH_ROUNDS:-1}
 
 app_bin=$build/scalimo
 before=""
@@ -130,7 +135,10 @@ run_ns() {
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d\n", t }'
 }
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { # [printf format] ; numbers on stdin, separated by spaces or lines
+  tr ' ' '\n' | grep -v '^$' | sort -g | awk -v f="${1:-%.1f}" '{ v[NR] = $1 }
+    END { if (NR % 2) printf f, v[(NR + 1) / 2]; else printf f, (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 # A shown window by its title; KRuler's (with a dash xdotool's pattern does
 # not match) by its class, the largest one.
 window_of() {
@@ -396,19 +404,34 @@ run_scenario() {
     ;;
   esac
 }
-run_scenario a 0 0
-run_scenario b 0 1
-run_scenario c 1 0
-run_scenario d 1 1
-run_scenario e 0 0 1
-run_scenario f 0 2 1
-run_scenario z 0 0 0 40
-run_scenario y 0 0 0 "40 20"
-run_scenario k
-run_scenario l
-run_scenario w
-run_scenario v
+# Each round runs the whole list; a scenario's figures of each round are kept
+# and its median reported.
+declare -A pct_rounds run_rounds sec_rounds
+for round in $(seq "$rounds"); do
+  [ "$rounds" -gt 1 ] && echo "round $round of $rounds"
+  for k in "${!cpu_pct[@]}"; do unset "cpu_pct[$k]"; done
+  run_scenario a 0 0
+  run_scenario b 0 1
+  run_scenario c 1 0
+  run_scenario d 1 1
+  run_scenario e 0 0 1
+  run_scenario f 0 2 1
+  run_scenario z 0 0 0 40
+  run_scenario y 0 0 0 "40 20"
+  run_scenario k
+  run_scenario l
+  run_scenario w
+  run_scenario v
+  for k in "${!cpu_pct[@]}"; do
+    pct_rounds[$k]+="${cpu_pct[$k]} " run_rounds[$k]+="${run_pct[$k]} " sec_rounds[$k]+="${cpu_sec[$k]} "
+  done
+done
 cast_teardown
+for k in "${!pct_rounds[@]}"; do
+  cpu_pct[$k]=$(median %.2f <<<"${pct_rounds[$k]}")
+  run_pct[$k]=$(median %.2f <<<"${run_rounds[$k]}")
+  cpu_sec[$k]=$(median %.2f <<<"${sec_rounds[$k]}")
+done
 echo
 
 # --- CPU per opening of the popup menu -------------------------------------------
@@ -453,10 +476,6 @@ menu_cost() { # key title program... ; the window is right-clicked 200 px from i
   menu_all[$key]+="$ms "
   menu_run_all[$key]+="$run "
   echo "menu $key: $ms ms of CPU per opening (scheduler: $run ms; $menus openings)"
-}
-median() { # numbers on stdin, separated by spaces
-  tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 }
-    END { if (NR % 2) printf "%.1f", v[(NR + 1) / 2]; else printf "%.1f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 echo "## Menu"
 mdir=$(make_folder menu)
@@ -569,6 +588,14 @@ echo "| v. Wayland path: default, the screen cast's pointer moving every 20 ms |
 echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${run_pct[f]:--} | ${followed[f]:--} | ${rss_end[f]:+$(mib "${rss_end[f]}")} |"
 echo "| z. floor: bare window, a 40 ms timer that does nothing | ${cpu_pct[z]:--} | ${cpu_sec[z]:--} / ${wall_sec[z]:--} | ${run_pct[z]:--} | - | ${rss_end[z]:+$(mib "${rss_end[z]}")} |"
 echo "| y. floor: bare window, 40 and 20 ms timers that do nothing | ${cpu_pct[y]:--} | ${cpu_sec[y]:--} / ${wall_sec[y]:--} | ${run_pct[y]:--} | - | ${rss_end[y]:+$(mib "${rss_end[y]}")} |"
+if [ "$rounds" -gt 1 ]; then
+  echo
+  echo "Each figure above is the median of $rounds rounds; the rounds, % of one core (scheduler's count):"
+  echo
+  for k in $(printf '%s\n' "${!pct_rounds[@]}" | sort); do
+    echo "- $k: ${pct_rounds[$k]% } (${run_rounds[$k]% })"
+  done
+fi
 # The Wayland path against the same work on X11.
 for pair in w:a v:b; do
   k=${pair%:*} x=${pair#*:}

@@ -1,6 +1,7 @@
 #include "render/TBitmap32.h"
 
 #include "platform/Desktop.h"
+#include "render/GlyphInk.h"
 #include "render/UnshapedText.h"
 
 #include <QFontInfo>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <utility>
+#include <vector>
 
 void TBitmap32::SetSize(int w, int h) {
     if (w > 0 && h > 0 && m_image.width() == w && m_image.height() == h) {
@@ -127,9 +129,7 @@ QFont BitmapFont(const QString& family, int pixelHeight, bool bold) {
 struct TFontCache {
     explicit TFontCache(const QFont& f)
         : font(f), metrics(f), height(metrics.height()), family(QFontInfo(f).family()), unshaped(f) {}
-    struct Run {
-        int y, x0, x1; // set pixels x0..x1 of row y of the text cell
-    };
+    using Run = InkRun; // set pixels x0..x1 of row y of the text cell
     struct Mask {
         QVector<Run> runs;
         int originX = 0;
@@ -206,30 +206,24 @@ struct TFontCache {
         }
         Mask m;
         if (const std::optional<UnshapedText::Layout> layout = unshaped.LayOut(text)) {
-            // Put together from the glyphs' runs, merged row by row where
-            // neighbouring glyphs touch or overlap, so every pixel is set once.
+            // Put together from the glyphs' runs, merged where neighbouring
+            // glyphs touch or overlap, so every pixel is set once.
             const QRawFont raw = layout->run.rawFont();
             const QList<quint32> glyphs = layout->run.glyphIndexes();
             const QList<QPointF> positions = layout->run.positions();
-            int left = 0;
-            QVector<Run> all;
-            for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                const int pen = qRound(positions[i].x());
-                for (const Run& r : glyph(raw, glyphs[i])) {
-                    all.push_back({r.y, pen + r.x0, pen + r.x1});
-                    left = std::max(left, -(pen + r.x0));
-                }
-            }
-            std::sort(all.begin(), all.end(),
-                      [](const Run& a, const Run& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
-            for (const Run& r : all) {
-                Run shifted{r.y, r.x0 + left, r.x1 + left};
-                if (!m.runs.isEmpty() && m.runs.last().y == r.y && m.runs.last().x1 + 1 >= shifted.x0)
-                    m.runs.last().x1 = std::max(m.runs.last().x1, shifted.x1);
-                else
-                    m.runs.push_back(shifted);
-            }
-            m.originX = left;
+            // Shared copies of the glyphs' runs: a glyph seen for the first
+            // time grows the hash, which may move the runs held there.
+            std::vector<QVector<Run>> shapes;
+            shapes.reserve(size_t(glyphs.size()));
+            for (const quint32 g : glyphs)
+                shapes.push_back(glyph(raw, g));
+            std::vector<PlacedGlyph> placed;
+            placed.reserve(shapes.size());
+            for (size_t i = 0; i < shapes.size(); ++i)
+                placed.push_back({&shapes[i], qRound(positions[qsizetype(i)].x())});
+            LineInk line = MergeGlyphInk(placed, height);
+            m.runs = std::move(line.runs);
+            m.originX = line.originX;
             m.width = layout->advance;
         } else {
             const QRect ink = metrics.boundingRect(text);

@@ -1,5 +1,6 @@
 // Pixel-exact checks of the bitmap operations and the drawing helpers.
 #include "render/CommonFunctions.h"
+#include "render/GlyphInk.h"
 #include "render/LazyIcon.h"
 
 #include <QPainter>
@@ -26,6 +27,8 @@ class TestDrawing : public QObject {
     void pixelsOutsideUseTheOuterColor();
     void rotateClockwise();
     void textIsBlendedWithItsAlpha();
+    void glyphInkIsMergedPixelByPixel_data();
+    void glyphInkIsMergedPixelByPixel();
     void textOverOpaqueColours_data();
     void textOverOpaqueColours();
     void bitmapWithoutAlpha();
@@ -329,6 +332,60 @@ void TestDrawing::textIsBlendedWithItsAlpha() {
             ++inked;
         }
     QVERIFY(inked > 20);
+}
+
+namespace {
+// "y:x0-x1 y:x0-x1 ..." to runs and back.
+QVector<InkRun> parseRuns(const QString& text) {
+    QVector<InkRun> runs;
+    for (const QString& r : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList yx = r.split(QLatin1Char(':'));
+        const int dash = yx[1].indexOf(QLatin1Char('-'), 1); // x0 may be negative
+        runs.push_back({yx[0].toInt(), yx[1].left(dash).toInt(), yx[1].mid(dash + 1).toInt()});
+    }
+    return runs;
+}
+QString formatRuns(const QVector<InkRun>& runs) {
+    QStringList out;
+    for (const InkRun& r : runs)
+        out << QStringLiteral("%1:%2-%3").arg(r.y).arg(r.x0).arg(r.x1);
+    return out.join(QLatin1Char(' '));
+}
+} // namespace
+
+// Glyphs placed at their pens, each given as "pen|runs" with its runs as
+// drawn alone; the line's runs come out row by row, left to right, with
+// touching and overlapping ones joined, so no pixel is set twice.
+void TestDrawing::glyphInkIsMergedPixelByPixel_data() {
+    QTest::addColumn<QStringList>("glyphs");
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<int>("originX");
+    QTest::newRow("apart") << QStringList{"0|0:0-1", "4|0:0-1"} << "0:0-1 0:4-5" << 0;
+    QTest::newRow("touching") << QStringList{"0|0:0-1", "2|0:0-1"} << "0:0-3" << 0;
+    QTest::newRow("overlapping") << QStringList{"0|0:0-4", "3|0:0-3"} << "0:0-6" << 0;
+    // The second glyph's ink reaches left past the first glyph's.
+    QTest::newRow("ink left of its pen, before the last")
+        << QStringList{"0|0:5-6", "2|0:-2-0"} << "0:0-2 0:5-6" << 0;
+    QTest::newRow("ink left of the first pen")
+        << QStringList{"0|0:-2-1 1:0-0", "4|1:0-0"} << "0:0-3 1:2-2 1:6-6" << 2;
+    QTest::newRow("rows in order whatever the glyphs")
+        << QStringList{"0|2:0-0", "3|0:0-0 1:0-0"} << "0:3-3 1:3-3 2:0-0" << 0;
+    QTest::newRow("no glyphs") << QStringList{} << "" << 0;
+}
+
+void TestDrawing::glyphInkIsMergedPixelByPixel() {
+    QFETCH(QStringList, glyphs);
+    QFETCH(QString, runs);
+    QFETCH(int, originX);
+    std::vector<QVector<InkRun>> shapes;
+    for (const QString& g : glyphs)
+        shapes.push_back(parseRuns(g.section(QLatin1Char('|'), 1)));
+    std::vector<PlacedGlyph> placed;
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        placed.push_back({&shapes[size_t(i)], glyphs[i].section(QLatin1Char('|'), 0, 0).toInt()});
+    const LineInk line = MergeGlyphInk(placed, 3);
+    QCOMPARE(formatRuns(line.runs), runs);
+    QCOMPARE(line.originX, originX);
 }
 
 void TestDrawing::textOverOpaqueColours_data() {

@@ -10,7 +10,7 @@ LineInk MergeGlyphInk(const std::vector<PlacedGlyph>& glyphs, int rows) {
     std::vector<int> rowStart(size_t(std::max(rows, 0)) + 2, 0);
     LineInk line;
     for (const PlacedGlyph& g : glyphs)
-        for (const InkRun& r : *g.runs) {
+        for (const InkRun& r : g.runs) {
             if (r.y < 0 || r.y >= rows) continue;
             ++rowStart[size_t(r.y) + 2];
             line.originX = std::max(line.originX, -(g.pen + r.x0));
@@ -22,7 +22,7 @@ LineInk MergeGlyphInk(const std::vector<PlacedGlyph>& glyphs, int rows) {
     std::vector<InkRun> all(size_t(rowStart.back()));
     const int shift = line.originX;
     for (const PlacedGlyph& g : glyphs)
-        for (const InkRun& r : *g.runs)
+        for (const InkRun& r : g.runs)
             if (r.y >= 0 && r.y < rows)
                 all[size_t(rowStart[size_t(r.y) + 1]++)] = {r.y, g.pen + r.x0 + shift, g.pen + r.x1 + shift};
     line.runs.reserve(qsizetype(all.size()));

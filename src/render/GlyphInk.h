@@ -13,7 +13,7 @@ struct InkRun {
 // One glyph of a line: its runs as drawn alone with its pen at x = 0 (x0 may
 // be negative: ink left of the pen), and where its pen stands in the line.
 struct PlacedGlyph {
-    const QVector<InkRun>* runs;
+    QVector<InkRun> runs; // shared with the glyph cache, not copied
     int pen;
 };
 

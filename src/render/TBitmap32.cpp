@@ -211,16 +211,12 @@ struct TFontCache {
             const QRawFont raw = layout->run.rawFont();
             const QList<quint32> glyphs = layout->run.glyphIndexes();
             const QList<QPointF> positions = layout->run.positions();
-            // Shared copies of the glyphs' runs: a glyph seen for the first
-            // time grows the hash, which may move the runs held there.
-            std::vector<QVector<Run>> shapes;
-            shapes.reserve(size_t(glyphs.size()));
-            for (const quint32 g : glyphs)
-                shapes.push_back(glyph(raw, g));
+            // Each glyph holds a shared copy of its runs: a glyph seen for the
+            // first time grows the hash, which may move the runs held there.
             std::vector<PlacedGlyph> placed;
-            placed.reserve(shapes.size());
-            for (size_t i = 0; i < shapes.size(); ++i)
-                placed.push_back({&shapes[i], qRound(positions[qsizetype(i)].x())});
+            placed.reserve(size_t(glyphs.size()));
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                placed.push_back({glyph(raw, glyphs[i]), qRound(positions[i].x())});
             LineInk line = MergeGlyphInk(placed, height);
             m.runs = std::move(line.runs);
             m.originX = line.originX;

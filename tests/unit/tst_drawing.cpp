@@ -377,12 +377,10 @@ void TestDrawing::glyphInkIsMergedPixelByPixel() {
     QFETCH(QStringList, glyphs);
     QFETCH(QString, runs);
     QFETCH(int, originX);
-    std::vector<QVector<InkRun>> shapes;
-    for (const QString& g : glyphs)
-        shapes.push_back(parseRuns(g.section(QLatin1Char('|'), 1)));
     std::vector<PlacedGlyph> placed;
-    for (qsizetype i = 0; i < glyphs.size(); ++i)
-        placed.push_back({&shapes[size_t(i)], glyphs[i].section(QLatin1Char('|'), 0, 0).toInt()});
+    for (const QString& g : glyphs)
+        placed.push_back(
+            {parseRuns(g.section(QLatin1Char('|'), 1)), g.section(QLatin1Char('|'), 0, 0).toInt()});
     const LineInk line = MergeGlyphInk(placed, 3);
     QCOMPARE(formatRuns(line.runs), runs);
     QCOMPARE(line.originX, originX);

@@ -7,6 +7,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QWidgetAction>
 
@@ -67,6 +68,7 @@ void MenuView::Watch() {
     KeepWindow(*m_menu);
     m_nodes.emplace(&m_root, std::make_unique<Node>(&m_root, m_menu));
     connect(m_menu, &QMenu::aboutToShow, this, &MenuView::Update);
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { m_screenRemoved = true; });
 }
 
 void MenuView::KeepWindow(QMenu& menu) {
@@ -96,7 +98,26 @@ MenuView& MenuView::Kept(QObject& owner, MenuItem& root, const QList<QIcon>& ima
 }
 
 void MenuView::Update() {
+    if (m_screenRemoved) DropSubmenus();
     Sync(*m_nodes.at(&m_root));
+}
+
+void MenuView::DropSubmenus() {
+    // Qt remembers the screen a popup was first placed on as a plain
+    // pointer, which nothing clears when that screen goes away; a kept
+    // submenu placed again later may reach the removed screen through it.
+    // Submenus made after the change know only the screens there are now.
+    m_screenRemoved = false;
+    Node& root = *m_nodes.at(&m_root);
+    Clear(root);
+    for (auto it = m_nodes.begin(); it != m_nodes.end();) {
+        if (it->second.get() == &root) {
+            ++it;
+            continue;
+        }
+        it->second->menu->deleteLater(); // its actions and its own submenus with it
+        it = m_nodes.erase(it);
+    }
 }
 
 namespace {
@@ -153,11 +174,11 @@ bool MenuView::ShownItemsChanged(const Node& node) const {
     return n != node.shown.size();
 }
 
-void MenuView::Fill(Node& node) {
+void MenuView::Clear(Node& node) {
     QMenu& menu = *node.menu;
-    // Out with what it showed. Submenus stay for the next time they are
-    // shown; actions are deleted later, as this may run while one of them is
-    // still being handled (a command that waits in a dialog of its own).
+    // Submenus stay for the next time they are shown; actions are deleted
+    // later, as this may run while one of them is still being handled (a
+    // command that waits in a dialog of its own).
     for (const Node::Entry& e : node.shown) {
         if (e.submenu) {
             menu.removeAction(e.submenu->menu->menuAction());
@@ -174,6 +195,12 @@ void MenuView::Fill(Node& node) {
         node.columns = nullptr;
     }
     node.shown.clear();
+    node.filled = false;
+}
+
+void MenuView::Fill(Node& node) {
+    QMenu& menu = *node.menu;
+    Clear(node); // out with what it showed
 
     MenuItem& parent = *node.item;
     bool breakHere = false;

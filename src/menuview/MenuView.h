@@ -22,7 +22,8 @@ class MenuColumns;
 // shown items changed (an item shown or hidden, one added to the tree) has
 // its own actions made again; the rest stay as they are. Choosing an action
 // clicks its item. A submenu with a Break item shows its items in columns
-// (see MenuColumns).
+// (see MenuColumns). After a screen is removed, the submenus are made anew
+// at the next opening.
 class MenuView : public QObject {
     Q_OBJECT
   public:
@@ -50,7 +51,9 @@ class MenuView : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Sync(Node& node);
     bool ShownItemsChanged(const Node& node) const;
+    void Clear(Node& node);
     void Fill(Node& node);
+    void DropSubmenus();
     Node& SubmenuNode(MenuItem& item, QMenu& parent);
 
     MenuItem& m_root;
@@ -58,6 +61,7 @@ class MenuView : public QObject {
     std::unique_ptr<QMenu> m_ownMenu; // when no one else owns the menu
     QMenu* m_menu;
     std::unordered_map<const MenuItem*, std::unique_ptr<Node>> m_nodes; // by submenu item, root included
+    bool m_screenRemoved = false; // since the submenus were made
 };
 
 // Makes menu show the tree (see MenuView) and brings it up to date.

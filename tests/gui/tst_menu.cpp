@@ -208,6 +208,7 @@ class TestMenu : public QObject {
     void colourSubmenuKeyboard();
     void repaintedMenusAddNothingToThePixmapCache();
     void rulerMenuIsKeptAcrossOpenings();
+    void submenusAreMadeAgainAfterAScreenGoes();
     void keptMenuFollowsTheTree_data();
     void keptMenuFollowsTheTree();
     void trayMenuIsKept();
@@ -724,6 +725,39 @@ void TestMenu::rulerMenuIsKeptAcrossOpenings() {
     QCOMPARE(more.colourColumns.data(), first.colourColumns.data());
     QCOMPARE(more.actions, first.actions + 2);
     QVERIFY(!lineOf(more.lines, "menuLangDE").isEmpty());
+}
+
+// Kept submenus may remember a screen that has since been removed: after a
+// screen goes, the next opening makes them anew and shows the same items.
+void TestMenu::submenusAreMadeAgainAfterAScreenGoes() {
+    RulerFixture f(false);
+    TfrmRuler& r = f.start();
+    f.s.FirstRun = false; // no first-use notice
+    QPointer<QMenu> language;
+    const auto findLanguage = [&language](QMenu& menu) { // the one the menu shows
+        language = nullptr;
+        for (QAction* a : menu.actions())
+            if (a->menu() && a->menu()->objectName() == QLatin1String("menuLanguage")) language = a->menu();
+    };
+    const Opening first = openRulerMenu(r, Closing::Close, findLanguage);
+    QVERIFY(first.menu && language);
+    const QPointer<QMenu> before = language;
+    QCOMPARE(openRulerMenu(r, Closing::Close, findLanguage).menu.data(), first.menu.data());
+    QCOMPARE(language.data(), before.data()); // kept while the screens stay
+
+    // The removal itself cannot be staged on this platform: the signal is
+    // what the menus act on.
+    emit qApp->screenRemoved(QGuiApplication::primaryScreen());
+    const Opening after = openRulerMenu(r, Closing::Close, findLanguage);
+    QCOMPARE(after.menu.data(), first.menu.data());
+    QVERIFY2(!before, "the submenu shown before the screen went is still kept");
+    QVERIFY(language);
+    QCOMPARE(after.lines, first.lines);
+    QCOMPARE(after.actions, first.actions);
+    // And kept again from then on.
+    const QPointer<QMenu> made = language;
+    openRulerMenu(r, Closing::Escape, findLanguage);
+    QCOMPARE(language.data(), made.data());
 }
 
 // Whatever changes in the tree between two openings shows at the second.

@@ -8,8 +8,10 @@
 #include "model/Product.h"
 #include "platform/Desktop.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 // The program's icon: the ruler's gradient with its tick marks.
@@ -34,9 +36,10 @@ void TfrmRuler::CreateTrayIcon() {
     TrayIcon = new QSystemTrayIcon(programIcon(), this);
     TrayIcon->setToolTip(
         QStringLiteral("%1 %2").arg(QLatin1String(ProductName), QLatin1String(ProductVersion)));
-    auto* menu = new QMenu(this);
-    new MenuView(m_menu.TrayMenu, m_menu.LanguageIcons, *menu); // fills it each time it is about to show
-    TrayIcon->setContextMenu(menu);
+    SetTrayMenu();
+    // Qt remembers the screen a popup menu was placed on as a plain pointer,
+    // which a removed screen leaves dangling: the menu is made again.
+    connect(qApp, &QGuiApplication::screenRemoved, TrayIcon, [this] { SetTrayMenu(); });
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger) TrayIconClick();
     });
@@ -50,6 +53,17 @@ void TfrmRuler::CreateTrayIcon() {
     if (m_state.TrayIconVisible) {
         TrayIcon->show();
         m_trayWatch.start();
+    }
+}
+
+void TfrmRuler::SetTrayMenu() {
+    QMenu* old = TrayIcon->contextMenu();
+    auto* menu = new QMenu(this);
+    new MenuView(m_menu.TrayMenu, m_menu.LanguageIcons, *menu); // fills it each time it is about to show
+    TrayIcon->setContextMenu(menu);
+    if (old) {
+        old->hide();
+        old->deleteLater();
     }
 }
 

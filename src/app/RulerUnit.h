@@ -188,6 +188,7 @@ class TfrmRuler : public QWidget, public RulerHost {
     // "Minimize to Tray" is offered only while the desktop has a tray.
     void UpdateTrayItem();
     void CreateTrayIcon();
+    void SetTrayMenu();
     void menuUnitClick(MenuItem*); // cm, in, custom unit
     void menuAnyResolutionClick(MenuItem*);
     void menuScaleShowClick(MenuItem*);

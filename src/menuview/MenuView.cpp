@@ -68,7 +68,13 @@ void MenuView::Watch() {
     KeepWindow(*m_menu);
     m_nodes.emplace(&m_root, std::make_unique<Node>(&m_root, m_menu));
     connect(m_menu, &QMenu::aboutToShow, this, &MenuView::Update);
-    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { m_screenRemoved = true; });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] {
+        m_screenRemoved = true;
+        // An open menu closes: its submenus are made anew at the next opening.
+        for (const auto& [item, node] : m_nodes)
+            if (node->menu != m_menu && node->menu->isVisible()) node->menu->hide();
+        if (m_menu->isVisible()) m_menu->hide();
+    });
 }
 
 void MenuView::KeepWindow(QMenu& menu) {

@@ -22,8 +22,8 @@ class MenuColumns;
 // shown items changed (an item shown or hidden, one added to the tree) has
 // its own actions made again; the rest stay as they are. Choosing an action
 // clicks its item. A submenu with a Break item shows its items in columns
-// (see MenuColumns). After a screen is removed, the submenus are made anew
-// at the next opening.
+// (see MenuColumns). A screen removed closes the menu, and its submenus are
+// made anew at the next opening (a kept one could still name that screen).
 class MenuView : public QObject {
     Q_OBJECT
   public:

@@ -208,7 +208,7 @@ class TestMenu : public QObject {
     void colourSubmenuKeyboard();
     void repaintedMenusAddNothingToThePixmapCache();
     void rulerMenuIsKeptAcrossOpenings();
-    void submenusAreMadeAgainAfterAScreenGoes();
+    void menusAreMadeAgainAfterAScreenGoes();
     void keptMenuFollowsTheTree_data();
     void keptMenuFollowsTheTree();
     void trayMenuIsKept();
@@ -727,9 +727,10 @@ void TestMenu::rulerMenuIsKeptAcrossOpenings() {
     QVERIFY(!lineOf(more.lines, "menuLangDE").isEmpty());
 }
 
-// Kept submenus may remember a screen that has since been removed: after a
-// screen goes, the next opening makes them anew and shows the same items.
-void TestMenu::submenusAreMadeAgainAfterAScreenGoes() {
+// Kept menus may remember a screen that has since been removed: after a
+// screen goes, an open menu closes, the next opening makes the submenus
+// anew and shows the same items, and the tray gets a new menu.
+void TestMenu::menusAreMadeAgainAfterAScreenGoes() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
     f.s.FirstRun = false; // no first-use notice
@@ -758,6 +759,29 @@ void TestMenu::submenusAreMadeAgainAfterAScreenGoes() {
     const QPointer<QMenu> made = language;
     openRulerMenu(r, Closing::Escape, findLanguage);
     QCOMPARE(language.data(), made.data());
+
+    // An open menu closes when a screen goes.
+    bool closed = false;
+    openRulerMenu(r, Closing::Close, [&closed](QMenu& menu) {
+        emit qApp->screenRemoved(QGuiApplication::primaryScreen());
+        closed = !menu.isVisible();
+    });
+    QVERIFY(closed);
+    QVERIFY(openRulerMenu(r).menu);
+
+    // The tray's menu is made again whole, as Qt places it itself.
+    QVERIFY(r.TrayIcon && r.TrayIcon->contextMenu());
+    const QPointer<QMenu> tray = r.TrayIcon->contextMenu();
+    emit qApp->screenRemoved(QGuiApplication::primaryScreen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!tray, "the tray's menu shown before the screen went is still kept");
+    QMenu* renewed = r.TrayIcon->contextMenu();
+    QVERIFY(renewed);
+    renewed->popup(QPoint(10, 10));
+    QStringList lines;
+    shownByMenu(*renewed, lines);
+    renewed->hide();
+    QCOMPARE(lines, shownByTree(f.m.TrayMenu, f.m.LanguageIcons));
 }
 
 // Whatever changes in the tree between two openings shows at the second.

@@ -61,7 +61,8 @@ class MenuView : public QObject {
     std::unique_ptr<QMenu> m_ownMenu; // when no one else owns the menu
     QMenu* m_menu;
     std::unordered_map<const MenuItem*, std::unique_ptr<Node>> m_nodes; // by submenu item, root included
-    bool m_screenRemoved = false; // since the submenus were made
+    // A screen was removed since the submenus were made.
+    bool m_screenRemoved = false;
 };
 
 // Makes menu show the tree (see MenuView) and brings it up to date.

@@ -37,8 +37,8 @@ void TfrmRuler::CreateTrayIcon() {
     TrayIcon->setToolTip(
         QStringLiteral("%1 %2").arg(QLatin1String(ProductName), QLatin1String(ProductVersion)));
     SetTrayMenu();
-    // Qt remembers the screen a popup menu was placed on as a plain pointer,
-    // which a removed screen leaves dangling: the menu is made again.
+    // Qt places this menu itself and may still name a removed screen (see
+    // MenuView): it is made again, not only its submenus.
     connect(qApp, &QGuiApplication::screenRemoved, TrayIcon, [this] { SetTrayMenu(); });
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger) TrayIconClick();

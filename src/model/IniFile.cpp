@@ -382,6 +382,11 @@ void IniFile::WriteRaw(const QString& section, const QString& key, QByteArray va
     value.replace('\r', ' ').replace('\n', ' ');
 
     const Found f = Find(sectionName, &keyName);
+    // What the write adds to the parsed part, at most.
+    const qsizetype growth =
+        f.key ? value.size() - (f.valueEnd - f.valueStart)
+              : sectionName.utf8.size() + keyName.utf8.size() + value.size() + 3 * m_eol.size() + 3;
+    if (growth > 0 && m_head.size() + growth > DefaultParseLimit) return;
     if (f.key) {
         m_head.replace(f.valueStart, f.valueEnd - f.valueStart, value);
         return;

@@ -51,8 +51,10 @@ class IniFile {
 
     // Names are trimmed; a write with a name that could not be read back
     // (empty, a section name with ']' or a key name with '=', a key starting
-    // with '[', ';' or '#', line breaks) is ignored. Line breaks in a value
-    // are written as blanks.
+    // with '[', ';' or '#', line breaks) is ignored, and so is one that would
+    // grow the parsed part beyond DefaultParseLimit (the next load would not
+    // read it, and the next save would add the key once more). Line breaks in
+    // a value are written as blanks.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteBool(const QString& section, const QString& key, bool value);    // "1" / "0"
     void WriteInteger(const QString& section, const QString& key, int value);  // decimal

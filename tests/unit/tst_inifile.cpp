@@ -240,6 +240,26 @@ class TestIniFile : public QObject {
                  QStringLiteral("v"));
     }
 
+    // A value too long to be read back is not written: saved and loaded
+    // again at every start, the file would gain one more copy of the key
+    // each time. Shorter writes still go in.
+    void writeBeyondTheParsedPartIsRefused() {
+        const QString big(IniFile::DefaultParseLimit, QLatin1Char('x'));
+        IniFile ini = IniFile::FromBytes("[A]\nk=1\n");
+        ini.WriteString(QStringLiteral("W"), QStringLiteral("Token"), big);
+        QCOMPARE(ini.ToBytes(), QByteArray("[A]\nk=1\n"));
+        ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), big);
+        QCOMPARE(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()), QStringLiteral("1"));
+        const QString fits(IniFile::DefaultParseLimit - 64, QLatin1Char('y'));
+        ini.WriteString(QStringLiteral("W"), QStringLiteral("Token"), fits);
+        for (int start = 0; start < 3; ++start) {
+            IniFile again = IniFile::FromBytes(ini.ToBytes());
+            QCOMPARE(again.ReadString(QStringLiteral("W"), QStringLiteral("Token"), QString()), fits);
+            again.WriteString(QStringLiteral("W"), QStringLiteral("Token"), fits);
+            QCOMPARE(again.ToBytes(), ini.ToBytes());
+        }
+    }
+
     void newFileGetsSectionsInWriteOrder() {
         IniFile ini = IniFile::FromBytes(QByteArray());
         ini.WriteBool(QStringLiteral("Behavior"), QStringLiteral("StickToMouse"), false);

@@ -4,6 +4,7 @@
 #include "platform/wayland/WaylandDesktop.h"
 #include "support/FakeDesktop.h"
 
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -12,8 +13,8 @@ namespace {
 class ScriptedWayland : public WaylandDesktop {
   public:
     using WaylandDesktop::WaylandDesktop;
-    std::optional<XPointer> pointer;
-    std::optional<XPointer> xwaylandPointer() const override { return pointer; }
+    std::optional<QPoint> pointer;
+    std::optional<QPoint> xwaylandPointer() const override { return pointer; }
 };
 } // namespace
 
@@ -26,6 +27,8 @@ class TestWaylandDesktop : public QObject {
     void session();
     void xwaylandPointer_data();
     void xwaylandPointer();
+    void restoreTokens_data();
+    void restoreTokens();
     void windowsStayTheX11Desktops();
 };
 
@@ -55,19 +58,34 @@ void TestWaylandDesktop::session() {
     QTEST(isWaylandSession(waylandDisplay, sessionType), "wayland");
 }
 
+// XWayland's position counts only between an enter and a leave of one of
+// the program's windows: it goes on naming the window the pointer left, and
+// names one before the pointer ever entered.
 void TestWaylandDesktop::xwaylandPointer_data() {
     QTest::addColumn<bool>("read");
-    QTest::addColumn<bool>("overXWindow");
+    QTest::addColumn<QList<int>>("events"); // on window 0 or 1: QEvent types
     QTest::addColumn<std::optional<QPoint>>("position");
     QTest::addColumn<bool>("hidden");
-    QTest::newRow("over an X11 window") << true << true << std::optional<QPoint>(QPoint(300, 40)) << false;
-    QTest::newRow("over another client: stale") << true << false << std::optional<QPoint>() << true;
-    QTest::newRow("read failed") << false << false << std::optional<QPoint>() << false;
+    const std::optional<QPoint> at(QPoint(300, 40));
+    auto e = [](std::initializer_list<int> l) { return QList<int>(l); };
+    QTest::newRow("never entered: stale") << true << e({}) << std::optional<QPoint>() << true;
+    QTest::newRow("entered") << true << e({QEvent::Enter}) << at << false;
+    QTest::newRow("entered and left")
+        << true << e({QEvent::Enter, QEvent::Leave}) << std::optional<QPoint>() << true;
+    QTest::newRow("a move on the window") << true << e({QEvent::MouseMove}) << at << false;
+    QTest::newRow("into the other before leaving the first")
+        << true << e({QEvent::Enter, 100 + QEvent::Enter, QEvent::Leave}) << at << false;
+    QTest::newRow("left both") << true
+                               << e({QEvent::Enter, 100 + QEvent::Enter, QEvent::Leave, 100 + QEvent::Leave})
+                               << std::optional<QPoint>() << true;
+    QTest::newRow("the window under it hidden")
+        << true << e({QEvent::Enter, QEvent::Hide}) << std::optional<QPoint>() << true;
+    QTest::newRow("read failed") << false << e({QEvent::Enter}) << std::optional<QPoint>() << false;
 }
 
 void TestWaylandDesktop::xwaylandPointer() {
     QFETCH(bool, read);
-    QFETCH(bool, overXWindow);
+    QFETCH(QList<int>, events);
     QFETCH(std::optional<QPoint>, position);
     QFETCH(bool, hidden);
     FakeDesktop x11;
@@ -75,17 +93,48 @@ void TestWaylandDesktop::xwaylandPointer() {
     x11.fakeScreen.fill(0xFF204060);
     setDesktop(nullptr);
     ScriptedWayland w(x11);
-    if (read) w.pointer = {QPoint(300, 40), overXWindow};
+    QWindow windows[2];
+    for (int t : events) {
+        QEvent ev(QEvent::Type(t % 100));
+        QCoreApplication::sendEvent(&windows[t / 100], &ev);
+    }
+    if (read) w.pointer = QPoint(300, 40);
     QCOMPARE(w.cursorPos(), position);
     QCOMPARE(w.pointerHidden(), hidden);
     QCOMPARE(w.cursorPosForTimer(), position);
     const Desktop::PointerPixel pp = w.pointerAndPixel(QPoint(1, 1));
     QCOMPARE(pp.pointer, position);
     QCOMPARE(pp.color, position ? std::optional<quint32>(0xFF204060u) : std::optional<quint32>());
-    // Seen over an X11 window again: no longer hidden.
-    w.pointer = {QPoint(5, 6), true};
+    // Back on a window of ours: no longer hidden.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&windows[1], &enter);
+    w.pointer = QPoint(5, 6);
     QCOMPARE(w.cursorPos(), std::optional<QPoint>(QPoint(5, 6)));
     QVERIFY(!w.pointerHidden());
+}
+
+// A token no portal issues is not kept (nor written back to the settings).
+void TestWaylandDesktop::restoreTokens_data() {
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a UUID") << "6f1c1e4a-0d4b-4c61-9f2e-3d8b9a2c7e10" << true;
+    QTest::newRow("the stand-in's") << "token-123-1" << true;
+    QTest::newRow("256 characters") << QString(256, QLatin1Char('a')) << true;
+    QTest::newRow("257 characters") << QString(257, QLatin1Char('a')) << false;
+    QTest::newRow("a megabyte") << QString(1 << 20, QLatin1Char('a')) << false;
+    QTest::newRow("a blank") << "to ken" << false;
+    QTest::newRow("a line break") << "to\nken" << false;
+    QTest::newRow("not ASCII") << QStringLiteral("t\u00f6ken") << false;
+}
+
+void TestWaylandDesktop::restoreTokens() {
+    QFETCH(QString, token);
+    QFETCH(bool, kept);
+    FakeDesktop x11;
+    setDesktop(nullptr);
+    ScriptedWayland w(x11, true);
+    w.setScreenCastToken(token);
+    QCOMPARE(w.screenCastToken(), kept ? token : QString());
 }
 
 void TestWaylandDesktop::windowsStayTheX11Desktops() {

@@ -32,6 +32,10 @@ class TestWaylandFrames : public QObject {
     void placeStreams();
     void screenToFrame_data();
     void screenToFrame();
+    void frameRect_data();
+    void frameRect();
+    void crop_data();
+    void crop();
     void cursor_data();
     void cursor();
 };
@@ -228,8 +232,31 @@ void TestWaylandFrames::placeStreams_data() {
         << QVector<StreamInfo>{at(b), at(a)} << QVector<QRect>{a} << QVector<QRect>{QRect(), a};
     QTest::newRow("a position off every monitor, its size fits")
         << QVector<StreamInfo>{at(QRect(5, 5, 1920, 1080))} << QVector<QRect>{a} << QVector<QRect>{a};
-    QTest::newRow("a size of none") << QVector<StreamInfo>{sized(QSize(800, 600))} << QVector<QRect>{a}
-                                    << QVector<QRect>{QRect()};
+    QTest::newRow("a size of none, but the only monitor")
+        << QVector<StreamInfo>{sized(QSize(800, 600))} << QVector<QRect>{a} << QVector<QRect>{a};
+    QTest::newRow("a size of none among two")
+        << QVector<StreamInfo>{sized(QSize(800, 600)), at(a)} << QVector<QRect>{a, b} << QVector<QRect>{b, a};
+    // Compositors that scale announce the frame's pixel size, some at the
+    // monitor's position, some at 0,0 for every stream.
+    const QRect half(0, 0, 960, 540);
+    QTest::newRow("frame size at its position, scale 2")
+        << QVector<StreamInfo>{at(QRect(0, 0, 1920, 1080))} << QVector<QRect>{half} << QVector<QRect>{half};
+    QTest::newRow("two monitors at scale 2")
+        << QVector<StreamInfo>{at(QRect(1920, 0, 2560, 2048)), at(QRect(0, 0, 3840, 2160))}
+        << QVector<QRect>{a, b} << QVector<QRect>{b, a};
+    QTest::newRow("every stream at 0,0 with its frame size")
+        << QVector<StreamInfo>{at(QRect(0, 0, 3840, 2160)), at(QRect(0, 0, 2560, 2048))}
+        << QVector<QRect>{a, b} << QVector<QRect>{a, b};
+    QTest::newRow("scale 1.5, no position")
+        << QVector<StreamInfo>{sized(QSize(1920, 1536)), sized(QSize(2880, 1620))} << QVector<QRect>{a, b}
+        << QVector<QRect>{b, a};
+    QTest::newRow("scale 1.25, rounded frame")
+        << QVector<StreamInfo>{sized(QSize(1601, 1281)), sized(QSize(2400, 1350))} << QVector<QRect>{a, b}
+        << QVector<QRect>{b, a};
+    QTest::newRow("values at the ends of the int range")
+        << QVector<StreamInfo>{StreamInfo{QPoint(INT_MIN, INT_MAX), QSize(INT_MAX, INT_MAX)},
+                               StreamInfo{QPoint(INT_MAX, INT_MIN), QSize(INT_MIN, 1)}}
+        << QVector<QRect>{QRect(INT_MAX - 10, 0, 10, 5), a} << QVector<QRect>{QRect(), QRect()};
     QTest::newRow("more streams than monitors")
         << QVector<StreamInfo>{bare, bare} << QVector<QRect>{a} << QVector<QRect>{a, QRect()};
     QTest::newRow("no monitors") << QVector<StreamInfo>{at(a)} << QVector<QRect>{} << QVector<QRect>{QRect()};
@@ -267,6 +294,62 @@ void TestWaylandFrames::screenToFrame() {
     QFETCH(QRect, place);
     QFETCH(QSize, frame);
     QTEST(::screenToFrame(point, place, frame), "pixel");
+}
+
+void TestWaylandFrames::frameRect_data() {
+    QTest::addColumn<QRect>("square");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("pixels");
+    const QRect b(1920, 0, 1280, 1024);
+    QTest::newRow("scale 1") << QRect(1930, 5, 4, 4) << b << b.size() << QRect(10, 5, 4, 4);
+    QTest::newRow("scale 2: each pixel's four")
+        << QRect(10, 5, 3, 3) << QRect(0, 0, 960, 540) << QSize(1920, 1080) << QRect(20, 10, 6, 6);
+    QTest::newRow("scale 1.5: none skipped")
+        << QRect(1, 1, 2, 2) << QRect(0, 0, 1280, 720) << QSize(1920, 1080) << QRect(1, 1, 4, 4);
+    QTest::newRow("scale 3 at the last pixel")
+        << QRect(639, 359, 1, 1) << QRect(0, 0, 640, 360) << QSize(1920, 1080) << QRect(1917, 1077, 3, 3);
+    QTest::newRow("partly off the place: the part on it")
+        << QRect(1918, 0, 4, 2) << b << b.size() << QRect(0, 0, 2, 2);
+    QTest::newRow("off the place") << QRect(0, 0, 4, 4) << b << b.size() << QRect();
+    QTest::newRow("no frame yet") << QRect(1930, 5, 4, 4) << b << QSize() << QRect();
+}
+
+void TestWaylandFrames::frameRect() {
+    QFETCH(QRect, square);
+    QFETCH(QRect, place);
+    QFETCH(QSize, frame);
+    QTEST(frameRectOf(square, place, frame), "pixels");
+}
+
+void TestWaylandFrames::crop_data() {
+    QTest::addColumn<QRect>("crop");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<quint64>("offset");
+    // A 100 x 50 frame with 512-byte rows from byte 64.
+    QTest::newRow("inside") << QRect(10, 2, 30, 20) << 30 << 20 << quint64(64 + 2 * 512 + 40);
+    QTest::newRow("the whole frame") << QRect(0, 0, 100, 50) << 100 << 50 << quint64(64);
+    QTest::newRow("empty: ignored") << QRect(10, 2, 0, 20) << 100 << 50 << quint64(64);
+    QTest::newRow("beyond the right edge: ignored") << QRect(90, 0, 11, 5) << 100 << 50 << quint64(64);
+    QTest::newRow("negative: ignored") << QRect(-1, 0, 5, 5) << 100 << 50 << quint64(64);
+}
+
+void TestWaylandFrames::crop() {
+    QFETCH(QRect, crop);
+    FrameLayout l;
+    l.format = PixelFormat::BGRx;
+    l.width = 100;
+    l.height = 50;
+    l.stride = 512;
+    l.offset = 64;
+    l.size = 512 * 50;
+    const FrameLayout c = cropped(l, crop);
+    QTEST(c.width, "width");
+    QTEST(c.height, "height");
+    QTEST(c.offset, "offset");
+    // What the crop leaves is still checked against the memory.
+    QCOMPARE(checkFrame(c, 64 + 512 * 50), FrameFault::Ok);
 }
 
 void TestWaylandFrames::cursor_data() {

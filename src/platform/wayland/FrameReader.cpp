@@ -1,5 +1,6 @@
 #include "platform/wayland/FrameReader.h"
 
+#include <algorithm>
 #include <limits>
 
 quint32 toArgb(const uchar* p, PixelFormat format) {
@@ -25,6 +26,22 @@ quint32 toArgb(const uchar* p, PixelFormat format) {
 
 qint64 chunkStride(qint32 stride, int width) {
     return stride != 0 ? stride : qint64(width) * 4;
+}
+
+FrameLayout cropped(const FrameLayout& l, const QRect& crop) {
+    if (crop.isEmpty() || crop.left() < 0 || crop.top() < 0 || l.width <= 0 || l.height <= 0 ||
+        crop.width() > l.width - crop.left() || crop.height() > l.height - crop.top() ||
+        crop.size() == QSize(l.width, l.height))
+        return l;
+    const quint64 skip =
+        quint64(crop.top()) * quint64(std::max<qint64>(l.stride, 0)) + quint64(crop.left()) * 4;
+    if (skip > l.size) return l;
+    FrameLayout c = l;
+    c.width = crop.width();
+    c.height = crop.height();
+    c.offset = l.offset + skip;
+    c.size = l.size - skip;
+    return c;
 }
 
 FrameFault checkFrame(const FrameLayout& l, quint64 memoryLength) {

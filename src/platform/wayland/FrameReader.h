@@ -35,6 +35,11 @@ struct FrameLayout {
 // and checked by checkFrame.
 qint64 chunkStride(qint32 stride, int width);
 
+// The layout of the part `crop` of a frame (a compositor's VideoCrop region:
+// the picture may fill less than the buffer). A crop that is empty or does
+// not lie wholly on the frame leaves the layout as it is.
+FrameLayout cropped(const FrameLayout& layout, const QRect& crop);
+
 // Why a frame is skipped; Ok when it can be read.
 enum class FrameFault { Ok, NoMemory, UnknownFormat, BadSize, BadStride, OutsideMemory, TooSmall };
 FrameFault checkFrame(const FrameLayout& layout, quint64 memoryLength);

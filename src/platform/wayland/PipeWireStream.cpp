@@ -1,6 +1,11 @@
 #include "platform/wayland/PipeWireStream.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pipewire/pipewire.h>
 #include <spa/buffer/meta.h>
 #include <spa/param/video/format-utils.h>
@@ -96,6 +101,19 @@ PixelFormat fromSpa(uint32_t f) {
 
 constexpr int MaxFps = 25;
 
+// Whether the memory of a buffer stays as long as it is mapped. A memfd
+// that its producer could still shrink would end the program with SIGBUS at
+// the next read; PipeWire's and Mutter's memfds are sealed against that.
+bool steadyMemory(const spa_data& d) {
+    if (d.type != SPA_DATA_MemFd) return true; // mapped by PipeWire from its own pool
+    if (d.fd < 0) return false;
+    const int seals = ::fcntl(int(d.fd), F_GET_SEALS);
+    return seals >= 0 && (seals & F_SEAL_SHRINK);
+}
+
+// The largest cursor bitmap whose room the metadata may take.
+constexpr int MaxCursorSide = 1024;
+
 // Room for the cursor metadata with a square ARGB bitmap of side n.
 constexpr int cursorMetaSize(int n) {
     return int(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) + n * n * 4;
@@ -117,7 +135,10 @@ struct PipeWireStreams::Impl {
         std::optional<FrameView> frame;
         std::optional<CursorMeta> cursor;
         bool ended = false;
+        bool returning = false; // a held buffer was queued back as the streams end
         quint32 node = 0;
+        const spa_pod* connectParams = nullptr; // the format asked for, until connected
+        std::vector<uint8_t> podBuffer;
     };
     const PwApi* pw = nullptr;
     pw_thread_loop* loop = nullptr;
@@ -129,6 +150,50 @@ struct PipeWireStreams::Impl {
     // unplugged): the stream alone would wait for it to come back.
     pw_registry* registry = nullptr;
     spa_hook registryListener{};
+    // The video nodes that exist, until the streams are connected: a stream
+    // goes only to the node the portal named, never (through the session
+    // manager's fallback) to another video source.
+    spa_hook coreListener{};
+    int syncSeq = -1;
+    std::vector<uint32_t> videoNodes;
+    bool connected = false;
+    // While the streams end: the held buffers go back, and the next cycle
+    // of each stream hands them to the producer.
+    bool closing = false;
+    std::condition_variable returned;
+
+    static void onGlobal(void* data, uint32_t id, uint32_t, const char* type, uint32_t,
+                         const spa_dict* props) {
+        auto* d = static_cast<Impl*>(data);
+        if (d->connected || !type || std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0) return;
+        const char* mediaClass = props ? spa_dict_lookup(props, PW_KEY_MEDIA_CLASS) : nullptr;
+        if (mediaClass && std::strstr(mediaClass, "Video")) d->videoNodes.push_back(id);
+    }
+
+    // Every node that existed when the streams were opened is known now:
+    // connect each stream to its node, if that is a video node.
+    static void onCoreDone(void* data, uint32_t id, int seq) {
+        auto* d = static_cast<Impl*>(data);
+        if (id != PW_ID_CORE || seq != d->syncSeq || d->connected) return;
+        d->connected = true;
+        for (auto& s : d->streams) {
+            const bool exists =
+                std::find(d->videoNodes.begin(), d->videoNodes.end(), s->node) != d->videoNodes.end();
+            const bool ok =
+                exists && s->connectParams &&
+                d->pw->stream_connect(s->stream, SPA_DIRECTION_INPUT, s->node,
+                                      // Each frame taken on PipeWire's data thread
+                                      // as it comes.
+                                      pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT |
+                                                      PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS),
+                                      &s->connectParams, 1) >= 0;
+            if (!ok) {
+                std::lock_guard<std::mutex> lock(d->mutex);
+                s->ended = true;
+            }
+        }
+        d->videoNodes.clear();
+    }
 
     static void onGlobalRemove(void* data, uint32_t id) {
         auto* d = static_cast<Impl*>(data);
@@ -157,18 +222,23 @@ struct PipeWireStreams::Impl {
             s->announced = QSize(int(info.size.width), int(info.size.height));
         }
         // Shared memory only, the buffers mapped for us; the cursor's
-        // position in the metadata (its bitmap is not read).
+        // position in the metadata (its bitmap is not read, but its room is
+        // what the compositor offers: Mutter's is 384 x 384, fixed), and the
+        // part of the frame that holds the picture.
         uint8_t buffer[1024];
         spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
-        const spa_pod* params[2];
+        const spa_pod* params[3];
         params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
             SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))));
         params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
             SPA_PARAM_META_size,
-            SPA_POD_CHOICE_RANGE_Int(cursorMetaSize(64), cursorMetaSize(1), cursorMetaSize(256))));
-        s->owner->pw->stream_update_params(s->stream, params, 2);
+            SPA_POD_CHOICE_RANGE_Int(cursorMetaSize(64), cursorMetaSize(1), cursorMetaSize(MaxCursorSide))));
+        params[2] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
+            SPA_POD_Id(SPA_META_VideoCrop), SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region))));
+        s->owner->pw->stream_update_params(s->stream, params, 3);
     }
 
     // A buffer taken away (the format changes, the stream stops) is no
@@ -189,6 +259,17 @@ struct PipeWireStreams::Impl {
         while (pw_buffer* b = pw->stream_dequeue_buffer(s->stream)) {
             if (newest) pw->stream_queue_buffer(s->stream, newest);
             newest = b;
+        }
+        {
+            std::lock_guard<std::mutex> lock(s->owner->mutex);
+            if (s->owner->closing) {
+                // The held buffer went back before this cycle, which hands it
+                // to the producer.
+                if (newest) pw->stream_queue_buffer(s->stream, newest);
+                s->returning = false;
+                s->owner->returned.notify_all();
+                return;
+            }
         }
         if (!newest) return;
         if (pw_buffer* done = take(s, newest)) pw->stream_queue_buffer(s->stream, done);
@@ -213,7 +294,7 @@ struct PipeWireStreams::Impl {
         if (buf->n_datas >= 1) {
             const spa_data& d = buf->datas[0];
             if ((d.type == SPA_DATA_MemFd || d.type == SPA_DATA_MemPtr) && d.data && d.chunk &&
-                !(d.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) && d.chunk->size > 0) {
+                !(d.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) && d.chunk->size > 0 && steadyMemory(d)) {
                 FrameLayout l;
                 l.format = s->format;
                 l.width = s->announced.width();
@@ -221,6 +302,11 @@ struct PipeWireStreams::Impl {
                 l.stride = chunkStride(d.chunk->stride, l.width);
                 l.offset = d.chunk->offset;
                 l.size = d.chunk->size;
+                if (auto* crop = static_cast<spa_meta_region*>(
+                        spa_buffer_find_meta_data(buf, SPA_META_VideoCrop, sizeof(spa_meta_region))))
+                    l = cropped(l, QRect(crop->region.position.x, crop->region.position.y,
+                                         int(std::min<uint32_t>(crop->region.size.width, 65535)),
+                                         int(std::min<uint32_t>(crop->region.size.height, 65535))));
                 view = FrameView::make(static_cast<const uchar*>(d.data), d.maxsize, l);
             }
         }
@@ -232,7 +318,37 @@ struct PipeWireStreams::Impl {
         return done;
     }
 
+    // Gives every held buffer back to its producer, and waits a little for
+    // the cycle that passes it on: a producer has only so many buffers, and
+    // one kept by a stream that ended would be lost to it.
+    void returnHeldBuffers() {
+        if (!loop) return;
+        pw->thread_loop_lock(loop);
+        bool any = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            closing = true;
+            for (auto& s : streams)
+                if (s->held) {
+                    pw->stream_queue_buffer(s->stream, s->held);
+                    s->held = nullptr;
+                    s->frame.reset();
+                    s->returning = !s->ended;
+                    any = any || s->returning;
+                }
+        }
+        pw->thread_loop_unlock(loop);
+        if (!any) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        returned.wait_for(lock, std::chrono::milliseconds(250), [this] {
+            for (const auto& s : streams)
+                if (s->returning && !s->ended) return false;
+            return true;
+        });
+    }
+
     ~Impl() {
+        returnHeldBuffers();
         if (loop) pw->thread_loop_stop(loop);
         for (auto& s : streams)
             if (s->stream) pw->stream_destroy(s->stream);
@@ -255,7 +371,14 @@ const pw_stream_events StreamEvents = [] {
 const pw_registry_events RegistryEvents = [] {
     pw_registry_events e{};
     e.version = PW_VERSION_REGISTRY_EVENTS;
+    e.global = &PipeWireStreams::Impl::onGlobal;
     e.global_remove = &PipeWireStreams::Impl::onGlobalRemove;
+    return e;
+}();
+const pw_core_events CoreEvents = [] {
+    pw_core_events e{};
+    e.version = PW_VERSION_CORE_EVENTS;
+    e.done = &PipeWireStreams::Impl::onCoreDone;
     return e;
 }();
 } // namespace
@@ -298,20 +421,24 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::open(int fd, const QVector<qui
         s->node = node;
         s->stream = pw->stream_new(d.core, "scalimo",
                                    pw->properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
-                                                      "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+                                                      "Capture", PW_KEY_MEDIA_ROLE, "Screen",
+                                                      // Never linked elsewhere when its node goes.
+                                                      PW_KEY_NODE_DONT_RECONNECT, "true",
+                                                      "node.dont-fallback", "true", nullptr));
         if (!s->stream) {
             ok = false;
             break;
         }
         pw->stream_add_listener(s->stream, &s->listener, &StreamEvents, s.get());
-        // The 32-bit RGB formats, any size, at most 25 frames a second.
-        uint8_t buffer[1024];
-        spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
+        // The 32-bit RGB formats, any size, at most 25 frames a second;
+        // connected once the node is known to exist (onCoreDone).
+        s->podBuffer.resize(1024);
+        spa_pod_builder b = SPA_POD_BUILDER_INIT(s->podBuffer.data(), uint32_t(s->podBuffer.size()));
         spa_rectangle defSize = SPA_RECTANGLE(1920, 1080), minSize = SPA_RECTANGLE(1, 1),
                       maxSize = SPA_RECTANGLE(16384, 16384);
         spa_fraction defRate = SPA_FRACTION(MaxFps, 1), minRate = SPA_FRACTION(0, 1),
                      maxRate = SPA_FRACTION(MaxFps, 1);
-        const spa_pod* params[1] = {static_cast<const spa_pod*>(spa_pod_builder_add_object(
+        s->connectParams = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &b, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
             SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
             SPA_FORMAT_VIDEO_format,
@@ -320,15 +447,15 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::open(int fd, const QVector<qui
                                    SPA_VIDEO_FORMAT_ARGB, SPA_VIDEO_FORMAT_xBGR, SPA_VIDEO_FORMAT_ABGR),
             SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&defSize, &minSize, &maxSize),
             SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defRate, &minRate, &maxRate),
-            SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_CHOICE_RANGE_Fraction(&defRate, &minRate, &maxRate)))};
-        ok = pw->stream_connect(s->stream, SPA_DIRECTION_INPUT, node,
-                                // Each frame taken on PipeWire's data thread as it
-                                // comes, rather than passed on to the thread loop.
-                                pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
-                                                PW_STREAM_FLAG_RT_PROCESS),
-                                params, 1) >= 0;
+            SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_CHOICE_RANGE_Fraction(&defRate, &minRate, &maxRate)));
         d.streams.push_back(std::move(s));
     }
+    // The registry has told of every node once the core answers this sync.
+    if (ok && d.registry) {
+        pw_core_add_listener(d.core, &d.coreListener, &CoreEvents, &d);
+        d.syncSeq = pw_core_sync(d.core, PW_ID_CORE, 0);
+    }
+    ok = ok && d.registry;
     pw->thread_loop_unlock(d.loop);
     if (!ok) return nullptr;
     return r;
@@ -362,4 +489,14 @@ std::optional<quint32> PipeWireStreams::pixel(int stream, QPoint p) const {
     std::lock_guard<std::mutex> lock(d->mutex);
     const auto& s = *d->streams[size_t(stream)];
     return s.frame ? s.frame->pixel(p) : std::nullopt;
+}
+
+QImage PipeWireStreams::square(int stream, const QRect& r) const {
+    if (stream < 0 || stream >= count() || r.isEmpty()) return QImage();
+    std::lock_guard<std::mutex> lock(d->mutex);
+    const auto& s = *d->streams[size_t(stream)];
+    if (!s.frame || !QRect(QPoint(0, 0), s.frame->size()).contains(r)) return QImage();
+    QImage out(r.size(), QImage::Format_ARGB32);
+    s.frame->copyInto(r, out, QPoint(0, 0));
+    return out;
 }

@@ -39,6 +39,9 @@ class PipeWireStreams {
     int count() const;
     // One pixel of a stream's latest frame (frame pixels).
     std::optional<quint32> pixel(int stream, QPoint p) const;
+    // The frame pixels of `r`; a null image unless r lies wholly on the
+    // latest frame.
+    QImage square(int stream, const QRect& r) const;
 
     struct Impl;
 

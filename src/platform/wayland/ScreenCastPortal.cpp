@@ -28,21 +28,75 @@ QDBusMessage call(const QString& method, const QList<QVariant>& arguments) {
     return m;
 }
 
-// A structure of two integers ((ii): a stream's position or size).
-std::optional<QPoint> pair(const QVariant& v) {
-    if (!v.canConvert<QDBusArgument>()) return std::nullopt;
+bool isArgument(const QVariant& v) {
+    return v.userType() == qMetaTypeId<QDBusArgument>();
+}
+
+// A structure of two integers ((ii): a stream's position or size); nothing
+// for any other type, and for values far beyond any screen.
+std::optional<QPoint> pair(const QVariant& v, int low, int high) {
+    if (!isArgument(v)) return std::nullopt;
     const QDBusArgument a = v.value<QDBusArgument>();
-    if (a.currentType() != QDBusArgument::StructureType) return std::nullopt;
+    if (a.currentSignature() != QLatin1String("(ii)")) return std::nullopt;
     int x = 0, y = 0;
     a.beginStructure();
     a >> x >> y;
     a.endStructure();
+    if (x < low || x > high || y < low || y > high) return std::nullopt;
     return QPoint(x, y);
+}
+
+// The a{sv} of an argument, whichever way Qt handed it over.
+std::optional<QVariantMap> dictionary(const QVariant& v) {
+    if (v.userType() == QMetaType::QVariantMap) return v.toMap();
+    if (!isArgument(v)) return std::nullopt;
+    const QDBusArgument a = v.value<QDBusArgument>();
+    if (a.currentSignature() != QLatin1String("a{sv}")) return std::nullopt;
+    QVariantMap m;
+    a >> m;
+    return m;
+}
+
+// A string (or object path) entry of a result; nothing for another type.
+std::optional<QString> text(const QVariantMap& results, const QString& key) {
+    const QVariant v = results.value(key);
+    if (v.userType() == QMetaType::QString) return v.toString();
+    if (v.userType() == qMetaTypeId<QDBusObjectPath>()) return v.value<QDBusObjectPath>().path();
+    return std::nullopt;
+}
+
+// Positions and sizes of monitors lie well inside these bounds; anything
+// beyond them is not believed (and would overflow the rectangles).
+constexpr int MaxCoordinate = 1 << 20, MaxExtent = 65535;
+
+// The streams of Start's answer, a(ua{sv}), at most `limit` of them; false
+// for any other type.
+bool readStreams(const QVariant& v, int limit, QVector<quint32>& nodes, QVector<StreamInfo>& infos) {
+    if (!isArgument(v)) return false;
+    const QDBusArgument a = v.value<QDBusArgument>();
+    if (a.currentSignature() != QLatin1String("a(ua{sv})")) return false;
+    a.beginArray();
+    while (!a.atEnd() && nodes.size() < limit) {
+        uint node = 0;
+        QVariantMap props;
+        a.beginStructure();
+        a >> node >> props;
+        a.endStructure();
+        StreamInfo info;
+        info.position = pair(props.value(QStringLiteral("position")), -MaxCoordinate, MaxCoordinate);
+        if (const std::optional<QPoint> s = pair(props.value(QStringLiteral("size")), 1, MaxExtent))
+            info.size = QSize(s->x(), s->y());
+        nodes << node;
+        infos << info;
+    }
+    a.endArray();
+    return true;
 }
 } // namespace
 
-void ScreenCastPortal::start(const QString& restoreToken) {
+void ScreenCastPortal::start(const QString& restoreToken, bool askAgain) {
     m_token = restoreToken;
+    m_askAgain = askAgain;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return fail(Failure::NoPortal);
     askCursorModes();
@@ -71,6 +125,19 @@ void ScreenCastPortal::askCursorModes() {
     });
 }
 
+void ScreenCastPortal::listenForResponse(const QString& path) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!m_requestPath.isEmpty())
+        bus.disconnect(Service, m_requestPath, RequestInterface, QStringLiteral("Response"), this,
+                       SLOT(onResponse(QDBusMessage)));
+    m_requestPath = path;
+    // From the portal's service only: another client of the bus cannot
+    // answer for it.
+    if (!path.isEmpty())
+        bus.connect(Service, path, RequestInterface, QStringLiteral("Response"), this,
+                    SLOT(onResponse(QDBusMessage)));
+}
+
 void ScreenCastPortal::request(Step step, const QString& method, const QList<QVariant>& arguments,
                                QVariantMap options) {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -79,21 +146,39 @@ void ScreenCastPortal::request(Step step, const QString& method, const QList<QVa
     const QString token = QStringLiteral("scalimo%1").arg(++m_requests);
     QString sender = bus.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    if (!m_requestPath.isEmpty())
-        bus.disconnect(QString(), m_requestPath, RequestInterface, QStringLiteral("Response"), this,
-                       SLOT(onResponse(uint, QVariantMap)));
-    m_requestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-    bus.connect(QString(), m_requestPath, RequestInterface, QStringLiteral("Response"), this,
-                SLOT(onResponse(uint, QVariantMap)));
+    listenForResponse(QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token));
     options.insert(QStringLiteral("handle_token"), token);
     m_step = step;
     QList<QVariant> args = arguments;
     args << options;
     auto* w = new QDBusPendingCallWatcher(bus.asyncCall(call(method, args)), this);
-    connect(w, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    const int number = m_requests;
+    connect(w, &QDBusPendingCallWatcher::finished, this, [this, step, number](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        if (w->isError()) fail(Failure::Failed);
+        // Only the request still pending counts.
+        if (!w->isError() || m_closed || number != m_requests || m_step != step) return;
+        m_step = Step::None;
+        listenForResponse(QString());
+        // xdg-desktop-portal answers a token it cannot use (one that is not
+        // a UUID) with an error instead of a response.
+        if (m_tokenSent && step != Step::CreateSession) return tokenRejected(step);
+        fail(Failure::Failed);
     });
+}
+
+void ScreenCastPortal::tokenRejected(Step step) {
+    if (!m_askAgain || step == Step::CreateSession) return fail(Failure::Failed);
+    m_token.clear();
+    m_tokenSent = false;
+    // The session of the rejected token is of no further use.
+    if (!m_session.isEmpty()) {
+        watchSession(QString());
+        QDBusConnection::sessionBus().asyncCall(
+            QDBusMessage::createMethodCall(Service, m_session, SessionInterface, QStringLiteral("Close")));
+        m_session.clear();
+    }
+    emit failed(Failure::TokenRejected);
+    createSession();
 }
 
 void ScreenCastPortal::createSession() {
@@ -119,24 +204,27 @@ void ScreenCastPortal::startCast() {
             {QVariant::fromValue(QDBusObjectPath(m_session)), QString()}, {});
 }
 
-void ScreenCastPortal::onResponse(uint response, const QVariantMap& results) {
-    if (m_closed) return;
+void ScreenCastPortal::onResponse(const QDBusMessage& message) {
+    // Only the first answer to the request pending counts.
+    if (m_closed || m_step == Step::None || message.path() != m_requestPath) return;
     const Step step = m_step;
     m_step = Step::None;
+    listenForResponse(QString());
+    const QList<QVariant> args = message.arguments();
+    const std::optional<QVariantMap> results =
+        message.signature() == QLatin1String("ua{sv}") && args.size() == 2 ? dictionary(args.at(1))
+                                                                           : std::nullopt;
+    if (!results) return fail(Failure::Failed);
+    const uint response = args.at(0).toUInt();
     if (response == 1) return fail(Failure::Declined);
     if (response != 0) {
         // A stored token the portal would not restore: once more without.
-        if (m_tokenSent && step != Step::CreateSession) {
-            m_token.clear();
-            m_session.clear();
-            emit failed(Failure::TokenRejected);
-            return createSession();
-        }
+        if (m_tokenSent) return tokenRejected(step);
         return fail(Failure::Failed);
     }
     switch (step) {
     case Step::CreateSession:
-        m_session = results.value(QStringLiteral("session_handle")).toString();
+        m_session = text(*results, QStringLiteral("session_handle")).value_or(QString());
         if (m_session.isEmpty()) return fail(Failure::Failed);
         watchSession(m_session);
         return selectSources();
@@ -145,27 +233,10 @@ void ScreenCastPortal::onResponse(uint response, const QVariantMap& results) {
     case Step::Start: {
         m_nodes.clear();
         m_streams.clear();
-        const QVariant v = results.value(QStringLiteral("streams"));
-        if (v.canConvert<QDBusArgument>()) {
-            const QDBusArgument a = v.value<QDBusArgument>();
-            a.beginArray();
-            while (!a.atEnd()) {
-                uint node = 0;
-                QVariantMap props;
-                a.beginStructure();
-                a >> node >> props;
-                a.endStructure();
-                StreamInfo info;
-                info.position = pair(props.value(QStringLiteral("position")));
-                if (const std::optional<QPoint> s = pair(props.value(QStringLiteral("size"))))
-                    info.size = QSize(s->x(), s->y());
-                m_nodes << node;
-                m_streams << info;
-            }
-            a.endArray();
-        }
-        if (m_nodes.isEmpty()) return fail(Failure::Failed);
-        m_newToken = results.value(QStringLiteral("restore_token")).toString();
+        if (!readStreams(results->value(QStringLiteral("streams")), MaxStreams, m_nodes, m_streams) ||
+            m_nodes.isEmpty())
+            return fail(Failure::Failed);
+        m_newToken = text(*results, QStringLiteral("restore_token")).value_or(QString());
         return openPipeWire();
     }
     case Step::None:
@@ -192,6 +263,7 @@ void ScreenCastPortal::openPipeWire() {
 void ScreenCastPortal::fail(Failure why) {
     if (m_closed) return; // said already
     m_step = Step::None;
+    listenForResponse(QString());
     emit failed(why);
 }
 
@@ -211,9 +283,6 @@ void ScreenCastPortal::onSessionClosed() {
     m_closed = true;
     m_step = Step::None;
     watchSession(QString());
-    if (!m_requestPath.isEmpty())
-        QDBusConnection::sessionBus().disconnect(QString(), m_requestPath, RequestInterface,
-                                                 QStringLiteral("Response"), this,
-                                                 SLOT(onResponse(uint, QVariantMap)));
+    listenForResponse(QString());
     emit closed();
 }

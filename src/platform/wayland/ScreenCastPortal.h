@@ -2,6 +2,7 @@
 
 #include "platform/wayland/StreamMap.h"
 
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QObject>
 #include <QVariantMap>
@@ -16,8 +17,14 @@ class ScreenCastPortal : public QObject {
     enum class Failure { NoPortal, NoScreenCast, Declined, TokenRejected, NoPipeWire, Failed };
 
     // Starts the session; with a token from an earlier session the portal may
-    // restore it without asking the user.
-    void start(const QString& restoreToken);
+    // restore it without asking the user. A token the portal rejects (an error
+    // reply or a failed response) is dropped and the portal asked once more
+    // without it, unless `askAgain` is false (a cast brought back after the
+    // monitors changed must not ask the user).
+    void start(const QString& restoreToken, bool askAgain = true);
+
+    // At most this many streams are taken from the portal's answer.
+    static constexpr int MaxStreams = 16;
 
   signals:
     // The streams: one per monitor (node ids and what the portal says of
@@ -32,7 +39,9 @@ class ScreenCastPortal : public QObject {
     void closed();
 
   private slots:
-    void onResponse(uint response, const QVariantMap& results);
+    // Response of the pending request, from the portal only; anything but a
+    // (ua{sv}) is a failed request.
+    void onResponse(const QDBusMessage& message);
     void onSessionClosed();
 
   private:
@@ -45,6 +54,10 @@ class ScreenCastPortal : public QObject {
     // Calls a method of the portal that answers through a Request object.
     void request(Step step, const QString& method, const QList<QVariant>& arguments, QVariantMap options);
     void fail(Failure why);
+    // The portal would not take the token: once more without it, or a
+    // failure when it was sent already or may not be dropped.
+    void tokenRejected(Step step);
+    void listenForResponse(const QString& path);
     // Listens for the Closed signal of session `path` (none when empty).
     void watchSession(const QString& path);
 
@@ -53,6 +66,7 @@ class ScreenCastPortal : public QObject {
     QString m_session;
     QString m_token; // sent
     bool m_tokenSent = false;
+    bool m_askAgain = true;
     uint m_cursorModes = 0;
     int m_requests = 0;
     QVector<quint32> m_nodes;

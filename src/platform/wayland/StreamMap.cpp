@@ -1,5 +1,23 @@
 #include "platform/wayland/StreamMap.h"
 
+#include <cstdlib>
+
+namespace {
+// Compared in 64 bits: what a portal announces may lie anywhere in the int
+// range, and a QRect built from it could overflow.
+bool sameRect(const QRect& m, QPoint p, QSize s) {
+    return m.left() == p.x() && m.top() == p.y() && m.width() == s.width() && m.height() == s.height();
+}
+
+// Whether a frame of `s` pixels can show monitor `m` at some scale: the same
+// shape, within a pixel of rounding either way.
+bool sameShape(const QRect& m, QSize s) {
+    if (m.isEmpty() || s.isEmpty()) return false;
+    const qint64 a = qint64(s.width()) * m.height(), b = qint64(s.height()) * m.width();
+    return std::llabs(a - b) <= qint64(m.width()) + m.height();
+}
+} // namespace
+
 QVector<QRect> placeStreams(const QVector<StreamInfo>& streams, const QVector<QRect>& monitors) {
     QVector<QRect> place(streams.size());
     QVector<bool> taken(monitors.size(), false);
@@ -11,15 +29,37 @@ QVector<QRect> placeStreams(const QVector<StreamInfo>& streams, const QVector<QR
                 return;
             }
     };
-    for (qsizetype i = 0; i < streams.size(); ++i)
-        if (streams[i].position && streams[i].size)
-            take(i, [&](const QRect& m) { return m == QRect(*streams[i].position, *streams[i].size); });
-    for (qsizetype i = 0; i < streams.size(); ++i)
-        if (place[i].isEmpty() && streams[i].size)
-            take(i, [&](const QRect& m) { return m.size() == *streams[i].size; });
-    for (qsizetype i = 0; i < streams.size(); ++i)
-        if (place[i].isEmpty() && !streams[i].size && !streams[i].position)
-            take(i, [](const QRect&) { return true; });
+    auto pass = [&](auto wanted, auto fits) {
+        for (qsizetype i = 0; i < streams.size(); ++i)
+            if (place[i].isEmpty() && wanted(streams[i]))
+                take(i, [&](const QRect& m) { return fits(streams[i], m); });
+    };
+    // The monitor the stream names exactly (a logical layout, or scale 1).
+    pass([](const StreamInfo& s) { return s.position && s.size; },
+         [](const StreamInfo& s, const QRect& m) { return sameRect(m, *s.position, *s.size); });
+    // A monitor of the stream's size (a portal that gives no position or a
+    // wrong one).
+    pass([](const StreamInfo& s) { return bool(s.size); },
+         [](const StreamInfo& s, const QRect& m) { return m.size() == *s.size; });
+    // The monitor at the stream's position, at a size scaled by the
+    // compositor (a portal that announces the frame's pixel size).
+    pass([](const StreamInfo& s) { return s.position && s.size; },
+         [](const StreamInfo& s, const QRect& m) {
+             return m.topLeft() == *s.position && sameShape(m, *s.size);
+         });
+    // A monitor of the stream's shape at another scale.
+    pass([](const StreamInfo& s) { return bool(s.size); },
+         [](const StreamInfo& s, const QRect& m) { return sameShape(m, *s.size); });
+    // The first monitor left for a stream that says nothing of where it lies.
+    pass([](const StreamInfo& s) { return !s.size && !s.position; },
+         [](const StreamInfo&, const QRect&) { return true; });
+    // One stream and one monitor left: that one, whatever the stream says.
+    qsizetype unplaced = 0, free = 0, last = -1;
+    for (qsizetype i = 0; i < place.size(); ++i)
+        if (place[i].isEmpty()) ++unplaced, last = i;
+    for (const bool t : taken)
+        if (!t) ++free;
+    if (unplaced == 1 && free == 1) take(last, [](const QRect&) { return true; });
     return place;
 }
 
@@ -27,6 +67,22 @@ std::optional<QPoint> screenToFrame(QPoint p, const QRect& place, QSize frameSiz
     if (!place.contains(p) || frameSize.isEmpty()) return std::nullopt;
     const qint64 dx = p.x() - place.left(), dy = p.y() - place.top();
     return QPoint(int(dx * frameSize.width() / place.width()), int(dy * frameSize.height() / place.height()));
+}
+
+QRect frameRectOf(const QRect& r, const QRect& place, QSize frameSize) {
+    if (r.isEmpty() || place.isEmpty() || frameSize.isEmpty()) return QRect();
+    const QRect on = r & place;
+    if (on.isEmpty()) return QRect();
+    // Every frame pixel that a logical pixel of r covers, in part or whole.
+    const auto low = [](qint64 d, qint64 frame, qint64 logical) { return int(d * frame / logical); };
+    const auto high = [](qint64 d, qint64 frame, qint64 logical) {
+        return int((d * frame + logical - 1) / logical);
+    };
+    const qint64 fw = frameSize.width(), fh = frameSize.height(), pw = place.width(), ph = place.height();
+    const qint64 x0 = on.left() - place.left(), y0 = on.top() - place.top();
+    const qint64 x1 = x0 + on.width(), y1 = y0 + on.height();
+    return QRect(QPoint(low(x0, fw, pw), low(y0, fh, ph)),
+                 QPoint(high(x1, fw, pw) - 1, high(y1, fh, ph) - 1));
 }
 
 std::optional<QPoint> cursorToScreen(const CursorMeta& meta, const QRect& place, QSize frameSize) {

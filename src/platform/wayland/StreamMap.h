@@ -16,10 +16,14 @@ struct StreamInfo {
 };
 
 // The monitor rectangle each stream shows, by index; an empty rectangle for
-// a stream that shows none of them. A stream whose position and size name a
-// monitor shows that one; then a stream with a size shows the first monitor
-// left of that size; then a stream without either shows the first monitor
-// left. No monitor is shown by two streams.
+// a stream that shows none of them. In turn: a stream whose position and
+// size name a monitor shows that one; a stream with a size the first monitor
+// left of that size; a stream with a position and a size the monitor left at
+// that position whose shape the size has (a compositor that scales announces
+// the frame's pixel size); a stream with a size the first monitor left of
+// its shape; a stream without either the first monitor left; and when one
+// stream and one monitor are left, that monitor. No monitor is shown by two
+// streams. Any announced values are safe, also at the ends of the int range.
 QVector<QRect> placeStreams(const QVector<StreamInfo>& streams, const QVector<QRect>& monitors);
 
 // A point on the virtual screen as a pixel of a frame of `frameSize` that
@@ -27,6 +31,12 @@ QVector<QRect> placeStreams(const QVector<StreamInfo>& streams, const QVector<QR
 // when the compositor scales); nothing outside the place or for an empty
 // frame.
 std::optional<QPoint> screenToFrame(QPoint p, const QRect& place, QSize frameSize);
+
+// The frame pixels that show `r` (screen co-ordinates) when the frame of
+// `frameSize` shows `place`: every pixel that a point of r covers, in part
+// or whole, so a scaled frame gives all its physical pixels of the square.
+// Empty when r lies off the place.
+QRect frameRectOf(const QRect& r, const QRect& place, QSize frameSize);
 
 // The cursor position that a frame's metadata gives, on the virtual screen.
 // Id 0 means the pointer is not on this stream; a position outside the

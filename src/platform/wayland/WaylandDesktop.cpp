@@ -4,42 +4,77 @@
 #include "platform/wayland/ScreenCastPortal.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
-#include <QInputDevice>
+#include <QSet>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
-namespace {
-// Whether the compositor gives XWayland a pointer at all: it makes an input
-// device "xwayland-pointer:N" for a seat with one. Without it (a seat with
-// no pointer, a headless session) XWayland's pointer never moves from where
-// it started, whatever lies under it.
-bool xwaylandHasPointer() {
-    for (const QInputDevice* d : QInputDevice::devices())
-        if (d->name().startsWith(QLatin1String("xwayland-pointer"))) return true;
-    return false;
+// Whether the pointer lies on one of the program's windows, from the enter
+// and leave events Qt gets for them: what XWayland really tells a client.
+class PointerOnOwnWindows : public QObject {
+  public:
+    bool any() const { return !m_windows.isEmpty(); }
+
+  protected:
+    // Sees every event of the program: the type first, cheaply.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+            if (o->isWindowType()) m_windows.insert(o);
+            break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+        case QEvent::Close:
+        case QEvent::Destroy:
+            if (o->isWindowType()) m_windows.remove(o);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    QSet<QObject*> m_windows; // compared only, never used
+};
+
+bool usableRestoreToken(const QString& token) {
+    if (token.size() > 256) return false;
+    for (const QChar c : token)
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7F) return false;
+    return true;
 }
-} // namespace
 
 WaylandDesktop::WaylandDesktop(Desktop& x11, bool screenCast) : m_x11(x11), m_castWanted(screenCast) {
     if (!screenCast) m_reading = ScreenReading::X11Windows;
+    if (qApp) {
+        m_ownWindows = new PointerOnOwnWindows;
+        m_ownWindows->setParent(qApp);
+        qApp->installEventFilter(m_ownWindows);
+    }
 }
 
 WaylandDesktop::~WaylandDesktop() = default;
 
-std::optional<WaylandDesktop::XPointer> WaylandDesktop::xwaylandPointer() const {
+void WaylandDesktop::setScreenCastToken(const QString& token) {
+    m_token = usableRestoreToken(token) ? token : QString();
+}
+
+std::optional<QPoint> WaylandDesktop::xwaylandPointer() const {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
     if (!r) return std::nullopt;
-    // XWayland has no root window of its own on the screen: a pointer over
-    // no X11 window lies over a window of another Wayland client, and its
-    // position is where it last left an X11 window.
-    const XPointer p{QPoint(r->root_x, r->root_y),
-                     r->same_screen && r->child != XCB_NONE && xwaylandHasPointer()};
+    const std::optional<QPoint> p =
+        r->same_screen ? std::optional<QPoint>(QPoint(r->root_x, r->root_y)) : std::nullopt;
     free(r);
     return p;
 }
@@ -52,25 +87,33 @@ void WaylandDesktop::startCast() const {
         m_reading = ScreenReading::NoPipeWire;
         return;
     }
+    if (m_portal) m_portal->deleteLater();
     auto* portal = new ScreenCastPortal;
     portal->setParent(qApp); // gone with the application, a pending request with it
     m_portal = portal;
-    QObject::connect(portal, &ScreenCastPortal::started, portal,
-                     [this](int fd, const QVector<quint32>& nodes, const QVector<StreamInfo>& infos,
-                            bool cursor, const QString& token) {
-                         m_token = token;
-                         m_streams = PipeWireStreams::open(fd, nodes);
-                         m_streamInfo = infos;
-                         m_cursorMetadata = cursor;
-                         m_reading = m_streams ? ScreenReading::Everything : ScreenReading::NoPipeWire;
-                     });
+    QObject::connect(
+        portal, &ScreenCastPortal::started, portal,
+        [this](int fd, QVector<quint32> nodes, QVector<StreamInfo> infos, bool cursor, const QString& token) {
+            // One stream per monitor at most: a portal naming more
+            // would cost a connection each for nothing.
+            const qsizetype most = std::max<qsizetype>(monitors().size(), 1);
+            if (nodes.size() > most) {
+                nodes.resize(most);
+                infos.resize(most);
+            }
+            m_token = usableRestoreToken(token) ? token : QString();
+            m_streams = PipeWireStreams::open(fd, nodes);
+            m_streamInfo = infos;
+            m_cursorMetadata = cursor;
+            m_castMonitors = monitors();
+            m_restarting = false;
+            m_reading = m_streams ? ScreenReading::Everything : ScreenReading::NoPipeWire;
+        });
     // The portal closed the session: as when the streams end, whether
     // PipeWire has ended them yet or not.
-    QObject::connect(portal, &ScreenCastPortal::closed, portal, [this] {
-        m_streams.reset();
-        m_reading = ScreenReading::Ended;
-    });
+    QObject::connect(portal, &ScreenCastPortal::closed, portal, [this] { castEnded(); });
     QObject::connect(portal, &ScreenCastPortal::failed, portal, [this](ScreenCastPortal::Failure why) {
+        m_restarting = false;
         switch (why) {
         case ScreenCastPortal::Failure::TokenRejected:
             m_token.clear(); // the portal asks the user again
@@ -88,11 +131,37 @@ void WaylandDesktop::startCast() const {
             m_reading = ScreenReading::NoPipeWire;
             return;
         case ScreenCastPortal::Failure::Failed:
-            m_reading = ScreenReading::Failed;
+            m_reading = m_restarts > 0 ? ScreenReading::Ended : ScreenReading::Failed;
             return;
         }
     });
-    portal->start(m_token);
+    portal->start(m_token, m_restarts == 0);
+}
+
+void WaylandDesktop::castEnded() const {
+    if (m_restarting) return;
+    m_streams.reset();
+    m_cursorPixel.reset();
+    // Mutter ends every cast when the monitors change, and XWayland may hear
+    // of the new monitors a moment later: wait for them before deciding.
+    constexpr int MostRestarts = 20;
+    const bool mayRestart = !m_token.isEmpty() && m_restarts < MostRestarts && qApp;
+    if (!mayRestart) {
+        m_reading = ScreenReading::Ended;
+        return;
+    }
+    m_restarting = true;
+    m_reading = ScreenReading::Pending;
+    QTimer::singleShot(castEndGraceMs(), qApp, [this] {
+        if (monitors() == m_castMonitors || m_token.isEmpty()) {
+            m_restarting = false;
+            m_reading = ScreenReading::Ended;
+            return;
+        }
+        ++m_restarts;
+        m_castAsked = false;
+        startCast();
+    });
 }
 
 const PipeWireStreams* WaylandDesktop::streams() const {
@@ -100,9 +169,8 @@ const PipeWireStreams* WaylandDesktop::streams() const {
     if (!m_streams) return nullptr;
     if (m_streams->allEnded()) {
         // The compositor stopped the cast or PipeWire went away: XWayland's
-        // readings from now on.
-        m_streams.reset();
-        m_reading = ScreenReading::Ended;
+        // readings from now on, unless the monitors changed.
+        castEnded();
         return nullptr;
     }
     return m_streams.get();
@@ -119,6 +187,7 @@ std::optional<WaylandDesktop::Located> WaylandDesktop::locate(const PipeWireStre
 }
 
 std::optional<QPoint> WaylandDesktop::cursorPos() const {
+    m_cursorPixel.reset();
     if (const PipeWireStreams* s = streams(); s && m_cursorMetadata) {
         const QVector<QRect> places = placeStreams(m_streamInfo, monitors());
         for (int i = 0; i < s->count() && i < places.size(); ++i) {
@@ -126,14 +195,19 @@ std::optional<QPoint> WaylandDesktop::cursorPos() const {
             if (!snap.cursor) continue;
             if (const std::optional<QPoint> p = cursorToScreen(*snap.cursor, places[i], snap.frameSize)) {
                 m_hidden = false;
+                m_cursorPixel = std::make_pair(i, snap.cursor->position);
                 return p;
             }
         }
     }
-    const std::optional<XPointer> x = xwaylandPointer();
-    m_hidden = x && !x->overXWindow;
+    // XWayland goes on naming the window the pointer last left (or, before
+    // it ever entered one, the window under its sprite in the screen's
+    // middle): only the enter and leave events of our windows say that its
+    // position is the pointer's. (A seat without a pointer sends none.)
+    const std::optional<QPoint> x = xwaylandPointer();
+    m_hidden = x && !(m_ownWindows && m_ownWindows->any());
     if (!x || m_hidden) return std::nullopt;
-    return x->position;
+    return x;
 }
 
 std::optional<quint32> WaylandDesktop::pixelColor(QPoint p) const {
@@ -146,7 +220,11 @@ std::optional<quint32> WaylandDesktop::pixelColor(QPoint p) const {
 Desktop::PointerPixel WaylandDesktop::pointerAndPixel(std::optional<QPoint>) const {
     PointerPixel r;
     r.pointer = cursorPos();
-    if (r.pointer) r.color = pixelColor(*r.pointer);
+    if (!r.pointer) return r;
+    // The physical pixel under the cursor's hot spot, as the metadata gives it.
+    if (const PipeWireStreams* s = m_cursorPixel ? streams() : nullptr)
+        if ((r.color = s->pixel(m_cursorPixel->first, m_cursorPixel->second))) return r;
+    r.color = pixelColor(*r.pointer);
     return r;
 }
 
@@ -154,6 +232,16 @@ QImage WaylandDesktop::grabScreen(const QRect& r) const {
     const PipeWireStreams* s = streams();
     if (!s || r.isEmpty()) return m_x11.grabScreen(r);
     const QVector<QRect> places = placeStreams(m_streamInfo, monitors());
+    // A square on one monitor (the usual case): the frame's pixels of it,
+    // every physical pixel, however many a logical one has.
+    for (int i = 0; i < s->count() && i < places.size(); ++i)
+        if (places[i].contains(r)) {
+            const QRect f = frameRectOf(r, places[i], s->snapshot(i).frameSize);
+            if (f.isEmpty()) break;
+            QImage out = s->square(i, f);
+            if (!out.isNull()) return out;
+            break;
+        }
     QImage out(r.size(), QImage::Format_ARGB32);
     out.fill(0xFF000000u);
     bool any = false;

@@ -20,9 +20,16 @@ class PipeWireStreams;
 // where the portal offers it.
 //
 // Otherwise XWayland: it knows the pointer only while it lies over an X11
-// window and elsewhere keeps the last position it saw, so this desktop gives
-// no position then (and says the pointer is hidden) rather than a stale one;
-// its pixels are those of the X11 windows.
+// window and elsewhere keeps the last position it saw (and names the window
+// it last saw), so this desktop believes its position only while the pointer
+// lies on one of the program's own windows, as their enter and leave events
+// tell; elsewhere it gives no position (and says the pointer is hidden)
+// rather than a stale one. Its pixels are those of the X11 windows.
+//
+// When the cast ends while the monitor table changed (the compositor ends
+// every cast when the monitors change), a new cast is started with the
+// token, without asking the user; a cast that ended otherwise (the user
+// stopped sharing) stays ended for the run.
 class WaylandDesktop : public Desktop {
   public:
     explicit WaylandDesktop(Desktop& x11, bool screenCast = false);
@@ -37,7 +44,9 @@ class WaylandDesktop : public Desktop {
     QImage grabScreen(const QRect& r) const override;
     ScreenReading screenReading() const override;
     QString screenCastToken() const override { return m_token; }
-    void setScreenCastToken(const QString& token) override { m_token = token; }
+    // A token that no portal would issue (the portal's are UUIDs) is not
+    // kept: see usableRestoreToken.
+    void setScreenCastToken(const QString& token) override;
     void sendRequests() override { m_x11.sendRequests(); }
     bool raiseTopmost(QWidget* w) override { return m_x11.raiseTopmost(w); }
     bool setWindowShape(QWidget* w, const QRegion& region) override {
@@ -64,17 +73,18 @@ class WaylandDesktop : public Desktop {
     }
 
   protected:
-    // XWayland's pointer: its position, and whether it lies over an X11
-    // window (over none it is the last position XWayland saw). Nothing when
-    // the read failed.
-    struct XPointer {
-        QPoint position;
-        bool overXWindow = false;
-    };
-    virtual std::optional<XPointer> xwaylandPointer() const;
+    // XWayland's pointer as QueryPointer gives it: where it is while it lies
+    // on an X11 window, and elsewhere the last position XWayland saw.
+    // Nothing when the read failed.
+    virtual std::optional<QPoint> xwaylandPointer() const;
+    // After the cast ended: whether to wait for the monitors' change before
+    // deciding, and how long (tests make it short).
+    virtual int castEndGraceMs() const { return 1500; }
 
   private:
     void startCast() const;
+    // The cast ended (its session closed or every stream ended).
+    void castEnded() const;
     // The running streams, or nothing (a stream set that ended is let go).
     const PipeWireStreams* streams() const;
     // The stream showing screen point p and the frame pixel there.
@@ -94,7 +104,21 @@ class WaylandDesktop : public Desktop {
     mutable ScreenReading m_reading = ScreenReading::Pending;
     mutable QString m_token;
     mutable bool m_hidden = false;
+    // The monitor table when the cast started, and how often it was brought
+    // back after the monitors changed.
+    mutable QVector<QRect> m_castMonitors;
+    mutable int m_restarts = 0;
+    mutable bool m_restarting = false;
+    // Where the cast's metadata last put the pointer: stream and frame pixel
+    // (its colour is read there, not at the pixel its screen position maps
+    // back to, which at a fractional scale is another one).
+    mutable std::optional<std::pair<int, QPoint>> m_cursorPixel;
+    class PointerOnOwnWindows* m_ownWindows = nullptr;
 };
+
+// Whether `token` can be a restore token: printable ASCII without blanks,
+// at most 256 characters (the portals issue UUIDs).
+bool usableRestoreToken(const QString& token);
 
 // The Wayland desktop over the X11 one, made on first use, with the screen
 // cast.

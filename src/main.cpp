@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSessionManager>
+#include <QStringList>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace {
 QPointer<TfrmRuler> g_ruler;
@@ -30,6 +33,40 @@ void writePendingSettings() {
     }
 }
 
+// Qt ends the program with abort() when it cannot reach the display (and
+// leaves a core behind): one line on standard error and exit code 1
+// instead. Installed only while the application connects; what Qt says
+// meanwhile is passed on once it has connected.
+QStringList g_heldMessages;
+void noDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        g_heldMessages << message;
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr, "%s: cannot open the display%s%s%s.\n", ProductName, display.isEmpty() ? "" : " \"",
+                 display.constData(), display.isEmpty() ? " (DISPLAY is not set)" : "\"");
+    std::_Exit(1);
+}
+
+// --version and --help answer on standard output and end the program; any
+// other argument is ignored. Returns the exit code, or -1 to go on.
+int answerArguments(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a(argv[i]);
+        if (a == "--version") {
+            std::printf("%s %s\n", ProductName, ProductVersion);
+            return 0;
+        }
+        if (a == "--help") {
+            std::printf(
+                "Usage: scalimo [--version] [--help]: an on-screen ruler; F1 opens its help pages.\n");
+            return 0;
+        }
+    }
+    return -1;
+}
+
 void terminate() {
     // Nobody may be there to answer a dialog: the shutdown sequence reports
     // to standard error. exit() also leaves any modal dialog's event loop.
@@ -39,8 +76,13 @@ void terminate() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (const int rc = answerArguments(argc, argv); rc >= 0) return rc;
     preparePlatformEnvironment();
+    const QtMessageHandler previous = qInstallMessageHandler(&noDisplayHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const QString& m : std::exchange(g_heldMessages, {}))
+        qWarning("%s", qPrintable(m));
     QApplication::setApplicationName(QString::fromLatin1(ProductName));
     QApplication::setQuitOnLastWindowClosed(false);
 

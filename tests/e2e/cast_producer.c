@@ -8,7 +8,15 @@
  * (x, y) is red x & 255, green y & 255, blue 0x40. CURSOR_FILE holds "X Y"
  * (the cursor's position in the frame) or "none"; it is read for every
  * frame. The node's id is written to NODE_FILE once the stream is ready.
- * Ends with the PipeWire connection or on SIGTERM. */
+ * Ends with the PipeWire connection or on SIGTERM.
+ *
+ * With CAST_PRODUCER_SHRINK=1 in the environment the producer allocates its
+ * buffers itself, in memfds without seals, and truncates them to nothing
+ * after three seconds (as a hostile producer could): a reader of such
+ * memory that does not check it gets SIGBUS. */
+#define _GNU_SOURCE
+#include <sys/mman.h>
+#include <unistd.h>
 #include <pipewire/pipewire.h>
 #include <signal.h>
 #include <spa/buffer/meta.h>
@@ -25,6 +33,9 @@ struct producer {
     int width, height, fps;
     const char *cursor_file, *node_file;
     int node_written;
+    int shrink, frames, shrunk;
+    int fds[16];
+    int n_fds;
 };
 
 static void draw(struct producer* p, uint8_t* dst, int stride) {
@@ -58,7 +69,13 @@ static void on_timeout(void* data, uint64_t expirations) {
         return;
     }
     int stride = p->width * 4;
-    draw(p, d->data, stride);
+    if (p->shrink && !p->shrunk && ++p->frames > 3 * p->fps) {
+        for (int i = 0; i < p->n_fds; ++i)
+            if (ftruncate(p->fds[i], 0) != 0) perror("ftruncate");
+        p->shrunk = 1;
+        fprintf(stderr, "buffers truncated\n");
+    }
+    if (!p->shrunk) draw(p, d->data, stride);
     d->chunk->offset = 0;
     d->chunk->stride = stride;
     d->chunk->size = (uint32_t)(stride * p->height);
@@ -120,10 +137,34 @@ static void on_param(void* data, uint32_t id, const struct spa_pod* param) {
     pw_stream_update_params(p->stream, params, 2);
 }
 
+/* Buffers of the producer's own: memfds that nobody sealed. */
+static void on_add_buffer(void* data, struct pw_buffer* b) {
+    struct producer* p = data;
+    struct spa_data* d = &b->buffer->datas[0];
+    size_t size = (size_t)p->width * 4 * p->height;
+    int fd = memfd_create("cast-producer", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, (off_t)size) != 0) return;
+    void* mem = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mem == MAP_FAILED) return;
+    d->type = SPA_DATA_MemFd;
+    d->flags = SPA_DATA_FLAG_READWRITE;
+    d->fd = fd;
+    d->mapoffset = 0;
+    d->maxsize = (uint32_t)size;
+    d->data = mem;
+    if (p->n_fds < 16) p->fds[p->n_fds++] = fd;
+}
+
 static const struct pw_stream_events events = {
     PW_VERSION_STREAM_EVENTS,
     .state_changed = on_state,
     .param_changed = on_param,
+};
+static const struct pw_stream_events own_buffer_events = {
+    PW_VERSION_STREAM_EVENTS,
+    .state_changed = on_state,
+    .param_changed = on_param,
+    .add_buffer = on_add_buffer,
 };
 
 static struct producer* the;
@@ -146,6 +187,7 @@ int main(int argc, char* argv[]) {
     p.node_file = argv[5];
     p.fps = argc == 7 ? atoi(argv[6]) : 10;
     if (p.fps < 1 || p.fps > 100) p.fps = 10;
+    p.shrink = getenv("CAST_PRODUCER_SHRINK") && atoi(getenv("CAST_PRODUCER_SHRINK")) == 1;
     pw_init(&argc, &argv);
     p.loop = pw_main_loop_new(NULL);
     struct pw_loop* loop = pw_main_loop_get_loop(p.loop);
@@ -154,7 +196,7 @@ int main(int argc, char* argv[]) {
     p.timer = pw_loop_add_timer(loop, on_timeout, &p);
     p.stream = pw_stream_new_simple(
         loop, argv[1], pw_properties_new(PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_NODE_NAME, argv[1], NULL),
-        &events, &p);
+        p.shrink ? &own_buffer_events : &events, &p);
     uint8_t buffer[1024];
     struct spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
     struct spa_rectangle size = SPA_RECTANGLE((uint32_t)p.width, (uint32_t)p.height);
@@ -167,7 +209,8 @@ int main(int argc, char* argv[]) {
         SPA_POD_Rectangle(&size), SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate),
         SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_Fraction(&max));
     pw_stream_connect(p.stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,
-                      PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS, params, 1);
+                      PW_STREAM_FLAG_DRIVER | (p.shrink ? PW_STREAM_FLAG_ALLOC_BUFFERS : PW_STREAM_FLAG_MAP_BUFFERS),
+                      params, 1);
     pw_main_loop_run(p.loop);
     pw_stream_destroy(p.stream);
     pw_main_loop_destroy(p.loop);

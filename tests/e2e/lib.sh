@@ -103,7 +103,7 @@ e2e_install() {
 
 # Starts the program without waiting for anything; sets E2E_APP_PID.
 e2e_start() {
-  "${E2E_RUNAS[@]}" "$E2E_APP" >"$E2E_DIR/app.log" 2>&1 &
+  "${E2E_RUNAS[@]}" "$E2E_APP" "${E2E_ARGS[@]}" >"$E2E_DIR/app.log" 2>&1 &
   E2E_APP_PID=$!
   E2E_PIDS+=($E2E_APP_PID)
   E2E_PROG_PID=""
@@ -132,6 +132,7 @@ e2e_run() {
   e2e_wait_ruler || { cat "$E2E_DIR/app.log" >&2; echo "ruler window did not appear" >&2; exit 1; }
 }
 E2E_RUNAS=()
+E2E_ARGS=()
 
 # The program's own process. E2E_APP_PID is the program itself, unless
 # E2E_RUNAS forks: runuser stays the parent and waits, so a signal meant for

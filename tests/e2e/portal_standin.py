@@ -7,6 +7,21 @@ tests: the documented calls, answered from the command line's script.
 
 MODE: ok (the default), decline (the user says no in Start), fail-start,
 hang (Start never answers).
+Faults a portal or another client of the bus may send:
+  --accept-issued       the tokens this portal issued are accepted too
+  --error-on-token      a rejected token gets an error reply (as the real
+                        portal answers a token that is not a UUID)
+  --streams-type T      Start's "streams" as a value of GVariant type T
+                        (au, (ua{sv}), a(uu), a(ua{ss}), a(u)), or the
+                        stream's "position" of type T when T is ((ii)(ii))
+                        or (i)
+  --response-type T     every Response of type T instead of (ua{sv})
+  --token-size N        the restore token N characters long
+  --streams N           the node list repeated to N streams
+  --spoof KIND          another connection answers each request first:
+                        decline (code 1), wrong-type, token (a cast with
+                        RestoreToken=spoofed-token); the portal's own answer
+                        follows 300 ms later
 A restore token other than --token-accepted is rejected in SelectSources
 (response 2). Streams lie side by side from 0,0, 1920 x 1080 each. Every
 call is written to LOG as one JSON line. OpenPipeWireRemote hands over a
@@ -31,6 +46,13 @@ args.add_argument("--cursor-modes", type=int, default=1 | 2 | 4)
 args.add_argument("--mode", default="ok")
 args.add_argument("--token-accepted", default="")
 args.add_argument("--no-screencast", action="store_true")
+args.add_argument("--error-on-token", action="store_true")
+args.add_argument("--accept-issued", action="store_true")
+args.add_argument("--streams-type", default="")
+args.add_argument("--response-type", default="")
+args.add_argument("--token-size", type=int, default=0)
+args.add_argument("--streams", type=int, default=0)
+args.add_argument("--spoof", default="")
 opts = args.parse_args()
 
 XML = """
@@ -75,6 +97,7 @@ OTHER = """
 """
 
 tokens = 0
+issued = set()
 sessions = []  # (connection, handle)
 
 
@@ -91,12 +114,55 @@ def request_path(sender, token):
     return "/org/freedesktop/portal/desktop/request/%s/%s" % (sender[1:].replace(".", "_"), token)
 
 
+spoofer = None  # another connection to the bus, not the portal's name
+
+
+def spoof(path):
+    global spoofer
+    if spoofer is None:
+        spoofer = Gio.DBusConnection.new_for_address_sync(
+            Gio.dbus_address_get_for_bus_sync(Gio.BusType.SESSION, None),
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    if opts.spoof == "decline":
+        v = GLib.Variant("(ua{sv})", (1, {}))
+    elif opts.spoof == "wrong-type":
+        v = GLib.Variant("(ua{ss})", (0, {"streams": "x"}))
+    else:
+        v = GLib.Variant("(ua{sv})", (0, {
+            "session_handle": GLib.Variant("s", "/org/freedesktop/portal/desktop/session/x/spoofed"),
+            "streams": GLib.Variant("a(ua{sv})", [(int(opts.node.split(",")[0] or 1), {})]),
+            "restore_token": GLib.Variant("s", "spoofed-token")}))
+    spoofer.emit_signal(None, path, "org.freedesktop.portal.Request", "Response", v)
+    spoofer.flush_sync(None)
+    log({"spoofed": path})
+
+
 def respond(conn, path, code, results):
     def emit():
-        conn.emit_signal(None, path, "org.freedesktop.portal.Request", "Response",
-                         GLib.Variant("(ua{sv})", (code, results)))
+        if opts.response_type:
+            v = GLib.Variant(opts.response_type, {"(ua{ss})": (code, {"a": "b"}), "(u)": (code,),
+                                                  "(sa{sv})": ("x", {})}[opts.response_type])
+        else:
+            v = GLib.Variant("(ua{sv})", (code, results))
+        conn.emit_signal(None, path, "org.freedesktop.portal.Request", "Response", v)
         return False
-    GLib.timeout_add(50, emit)
+    if opts.spoof:
+        spoof(path)
+        GLib.timeout_add(300, emit)
+    else:
+        GLib.timeout_add(50, emit)
+
+
+def odd_streams(node):
+    """Start's streams (or a stream's position) of the type --streams-type asks for."""
+    t = opts.streams_type
+    values = {"au": [node], "(ua{sv})": (node, {}), "a(uu)": [(node, 1)],
+              "a(ua{ss})": [(node, {"position": "0,0"})], "a(u)": [(node,)]}
+    if t in values:
+        return GLib.Variant(t, values[t])
+    position = {"((ii)(ii))": ((0, 0), (1, 1)), "(i)": (0,)}[t]
+    return GLib.Variant("a(ua{sv})", [(node, {"position": GLib.Variant(t, position),
+                                              "size": GLib.Variant("(ii)", (1920, 1080))})])
 
 
 def on_call(conn, sender, path, interface, method, params, invocation):
@@ -115,9 +181,15 @@ def on_call(conn, sender, path, interface, method, params, invocation):
         options = p[1]
         log({"call": method, "session": p[0], "options": plain(options)})
         handle = request_path(sender, options.get("handle_token", "t"))
-        invocation.return_value(GLib.Variant("(o)", (handle,)))
         token = options.get("restore_token")
-        respond(conn, handle, 2 if token is not None and token != opts.token_accepted else 0, {})
+        rejected = token is not None and token != opts.token_accepted and not (
+            opts.accept_issued and token in issued)
+        if rejected and opts.error_on_token:
+            invocation.return_dbus_error("org.freedesktop.portal.Error.InvalidArgument",
+                                         "Restore token is not a valid UUID string")
+            return
+        invocation.return_value(GLib.Variant("(o)", (handle,)))
+        respond(conn, handle, 2 if rejected else 0, {})
     elif method == "Start":
         options = p[2]
         log({"call": method, "session": p[0], "options": plain(options)})
@@ -132,13 +204,21 @@ def on_call(conn, sender, path, interface, method, params, invocation):
             respond(conn, handle, 2, {})
             return
         streams = []
-        for i, node in enumerate(n for n in opts.node.split(",") if n):
+        nodes = [n for n in opts.node.split(",") if n]
+        if opts.streams:
+            nodes = (nodes * opts.streams)[:opts.streams]
+        for i, node in enumerate(nodes):
             streams.append((int(node), {"position": GLib.Variant("(ii)", (1920 * i, 0)),
                                         "size": GLib.Variant("(ii)", (1920, 1080)),
                                         "source_type": GLib.Variant("u", 1)}))
         tokens += 1
-        respond(conn, handle, 0, {"streams": GLib.Variant("a(ua{sv})", streams),
-                                  "restore_token": GLib.Variant("s", "token-%d-%d" % (os.getpid(), tokens))})
+        token = "token-%d-%d" % (os.getpid(), tokens)
+        if opts.token_size:
+            token = (token + "x" * opts.token_size)[:opts.token_size]
+        issued.add(token)
+        respond(conn, handle, 0, {"streams": odd_streams(int(nodes[0])) if opts.streams_type
+                                  else GLib.Variant("a(ua{sv})", streams),
+                                  "restore_token": GLib.Variant("s", token)})
     elif method == "OpenPipeWireRemote":
         log({"call": method, "session": p[0]})
         s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)

@@ -16,12 +16,7 @@ xdotool mousemove 1900 1000 # over the bare desktop: XWayland sees no pointer th
 notices() { # the program's shown windows named Scalimo besides the ruler
   xdotool search --onlyvisible --name '^ Scalimo$' 2>/dev/null
 }
-line_dark() { # dark pixels of the information line's text against its plain gradient
-  screenshot "$E2E_DIR/line.png"
-  convert "$E2E_DIR/line.png" -crop 1240x16+256+545 +repage -colorspace Gray -depth 8 txt:- | awk -F'[,:() ]+' '
-    NR > 1 { v[$2, $1] = $3; if ($1 >= 900) { if (!(($2) in lo) || $3 < lo[$2]) lo[$2] = $3 } }
-    END { for (k in v) { split(k, p, SUBSEP); if (p[2] < 400 && v[k] < lo[p[1]] - 40) d++ } print d + 0 }'
-}
+line_dark() { cast_line_dark; }
 # Starts the program, waits for the notice with the reason $2 on standard
 # error, and checks that the program still works.
 expect_notice() { # case reason

@@ -135,6 +135,15 @@ sys.exit(1)' "$CAST_LOG" "$1" && return 0
   return 1
 }
 
+# Dark pixels of the information line's text against its plain gradient
+# (the ruler at its start place): 0 when the line shows no position.
+cast_line_dark() {
+  screenshot "$E2E_DIR/line.png"
+  convert "$E2E_DIR/line.png" -crop 1240x16+256+545 +repage -colorspace Gray -depth 8 txt:- | awk -F'[,:() ]+' '
+    NR > 1 { v[$2, $1] = $3; if ($1 >= 900) { if (!(($2) in lo) || $3 < lo[$2]) lo[$2] = $3 } }
+    END { for (k in v) { split(k, p, SUBSEP); if (p[2] < 400 && v[k] < lo[p[1]] - 40) d++ } print d + 0 }'
+}
+
 # The information line's pixels (the ruler at its start place), raw.
 info_line_of() { # screenshot out
   convert "$1" -crop 500x16+256+545 +repage rgb:"$2"

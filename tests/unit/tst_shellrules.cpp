@@ -162,7 +162,10 @@ void TestShellRules::autostartEntry() {
     QVERIFY(lines.contains("Type=Application"));
     QVERIFY(lines.contains("Name=Scalimo"));
     QVERIFY(lines.contains("Exec=\"/opt/my tools/scalimo\""));
-    QCOMPARE(lines.filter("Exec=").size(), 1);
+    QCOMPARE(lines.filter(QRegularExpression("^Exec=")).size(), 1);
+    // Skipped by the session once the program is gone; shown with its icon.
+    QVERIFY(lines.contains("TryExec=/opt/my tools/scalimo"));
+    QVERIFY(lines.contains("Icon=" SCALIMO_APP_ID));
     // A path with a line break stays on the Exec line.
     QCOMPARE(AutostartEntryText("Scalimo", "/a\nb").value_or(QString()).count('\n'), text.count('\n'));
     QCOMPARE(AutostartEntryPath("/home/u/.config", "Scalimo"),

@@ -182,8 +182,11 @@ void ScreenCastPortal::tokenRejected(Step step) {
 }
 
 void ScreenCastPortal::createSession() {
+    // A session of its own name each time: one brought back after the
+    // monitors changed must not take the path of the one that closed.
+    static int sessions = 0;
     request(Step::CreateSession, QStringLiteral("CreateSession"), {},
-            {{QStringLiteral("session_handle_token"), QStringLiteral("scalimo")}});
+            {{QStringLiteral("session_handle_token"), QStringLiteral("scalimo%1").arg(++sessions)}});
 }
 
 void ScreenCastPortal::selectSources() {

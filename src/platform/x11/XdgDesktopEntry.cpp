@@ -80,11 +80,15 @@ QString AutostartEntryPath(const QString& configHome, const QString& name) {
 std::optional<QString> AutostartEntryText(const QString& name, const QString& program) {
     const std::optional<QString> exec = ProgramExecValue(program);
     if (!exec) return std::nullopt;
+    // TryExec: once the program is gone (the package removed), the session
+    // skips the entry instead of failing to start it at every login.
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=%1\n"
                           "Comment=A ruler on the screen\n"
-                          "Exec=%2\n"
+                          "Icon=%2\n"
+                          "TryExec=%3\n"
+                          "Exec=%4\n"
                           "Terminal=false\n")
-        .arg(EntryStringValue(name), *exec);
+        .arg(EntryStringValue(name), QStringLiteral(SCALIMO_APP_ID), EntryStringValue(program), *exec);
 }

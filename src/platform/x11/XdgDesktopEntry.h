@@ -42,5 +42,6 @@ QString XdgConfigHome(const QString& variable, const QString& home);
 QString AutostartEntryPath(const QString& configHome, const QString& name);
 
 // The whole entry: an application named name that starts program (its full
-// path) without arguments; nothing when no Exec value starts it.
+// path) without arguments, skipped once program is gone (TryExec), with the
+// program's icon; nothing when no Exec value starts it.
 std::optional<QString> AutostartEntryText(const QString& name, const QString& program);

@@ -15,8 +15,6 @@
  * after three seconds (as a hostile producer could): a reader of such
  * memory that does not check it gets SIGBUS. */
 #define _GNU_SOURCE
-#include <sys/mman.h>
-#include <unistd.h>
 #include <pipewire/pipewire.h>
 #include <signal.h>
 #include <spa/buffer/meta.h>
@@ -24,6 +22,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 struct producer {
     struct pw_main_loop* loop;
@@ -209,7 +209,8 @@ int main(int argc, char* argv[]) {
         SPA_POD_Rectangle(&size), SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&rate),
         SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_Fraction(&max));
     pw_stream_connect(p.stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,
-                      PW_STREAM_FLAG_DRIVER | (p.shrink ? PW_STREAM_FLAG_ALLOC_BUFFERS : PW_STREAM_FLAG_MAP_BUFFERS),
+                      PW_STREAM_FLAG_DRIVER |
+                          (p.shrink ? PW_STREAM_FLAG_ALLOC_BUFFERS : PW_STREAM_FLAG_MAP_BUFFERS),
                       params, 1);
     pw_main_loop_run(p.loop);
     pw_stream_destroy(p.stream);

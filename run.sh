@@ -4,7 +4,7 @@
 set -u
 cd "$(dirname "$0")"
 source scripts/deps.sh
-scalimo_install_missing || { echo "package installation failed" >&2; exit 1; }
+scalimo_install_missing "${SCALIMO_RUN_PACKAGES[@]}" || { echo "package installation failed" >&2; exit 1; }
 scalimo_build_program || { echo "build failed" >&2; exit 1; }
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -113,6 +113,7 @@ void TfrmRuler::FormCreate() {
 
     const QString settings = SettingsFileName();
     m_settingsExisted = QFileInfo::exists(settings);
+    m_state.StartupCheckByDefault = !RunsInstalled(m_exePath) || SCALIMO_INSTALLED_STARTUP_CHECK;
     ReadSettings(m_model, IniFile(settings), desktop().monitors());
     // A program that ended in the tray starts there, if there is a tray.
     // Otherwise the icon comes with the later windows: making it looks for

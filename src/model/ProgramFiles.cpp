@@ -38,3 +38,8 @@ QString FindDataFolder(const QString& exePath, const QString& name,
 QString FindDataFolder(const QString& exePath, const QString& name) {
     return FindDataFolder(exePath, name, [](const QString& path) { return QFileInfo(path).isDir(); });
 }
+
+bool RunsInstalled(const QString& exePath) {
+    return FindDataFolder(exePath, QStringLiteral("Languages")) !=
+           DataFolderCandidates(exePath, QStringLiteral("Languages")).first();
+}

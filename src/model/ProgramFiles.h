@@ -36,3 +36,7 @@ QString FindDataFolder(const QString& exePath, const QString& name,
 
 // The same, asking the file system.
 QString FindDataFolder(const QString& exePath, const QString& name);
+
+// Whether the program runs installed: its data lies in ../share/scalimo
+// rather than beside the executable.
+bool RunsInstalled(const QString& exePath);

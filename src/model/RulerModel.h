@@ -50,6 +50,11 @@ struct RulerState {
     TColor32 GuideColor = 0;
     bool TrayIconVisible = false; // minimised to the tray
     bool StoredMinimized = false; // "Minimized" as read; the tray is not built yet
+    // Whether a settings file without "StartupCheck" checks for a new
+    // version at start-up: always for the program run from its own folder,
+    // as the build chose for an installed one (a distribution's package asks
+    // the user first).
+    bool StartupCheckByDefault = true;
 };
 
 // The menu tree and the state together: what the ruler window, the tool

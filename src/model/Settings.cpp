@@ -160,6 +160,8 @@ void ReadSettings(RulerModel& model, const IniFile& ini, const QVector<QRect>& d
     s.ColorSchemes[CustomColorScheme].Shadow = TColor32(ini.ReadInteger(Custom, "Shadow", -16777216));
 
     readKeys(m, ini, AlwaysKeys);
+    // The version check's default depends on how the program was installed.
+    if (!ini.ValueExists(General, "StartupCheck")) m.menuStartupCheck->SetChecked(s.StartupCheckByDefault);
 }
 
 void WriteSettings(const RulerModel& model, IniFile& ini) {

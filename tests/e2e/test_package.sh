@@ -15,7 +15,10 @@ if installed; then
   echo "a scalimo package is installed already; the test would replace and remove it" >&2
   exit 1
 fi
-purge() { dpkg-query -W scalimo >/dev/null 2>&1 && apt-get remove --purge -y -qq scalimo >/dev/null 2>&1; }
+# apt-get waits for another apt-get's lock (a desktop's unattended upgrades)
+# rather than failing, also when it removes the package whatever happened.
+APT=(apt-get -o DPkg::Lock::Timeout=600)
+purge() { dpkg-query -W scalimo >/dev/null 2>&1 && apt-get -o DPkg::Lock::Timeout=600 remove --purge -y -qq scalimo >/dev/null 2>&1; }
 package_cleanup() {
   purge
   e2e_cleanup
@@ -41,7 +44,7 @@ check "a description" bash -c "dpkg-deb -f '$DEB' Description | grep -q ruler"
 lintian --fail-on error "$DEB" >"$E2E_DIR/lintian.log" 2>&1 &
 LINTIAN=$!
 
-check "apt-get installs it" apt-get install -y -qq --no-install-recommends "$DEB"
+check "apt-get installs it" "${APT[@]}" install -y -qq --no-install-recommends "$DEB"
 dpkg -L scalimo >"$E2E_DIR/files.txt"
 check "the program in /usr/bin" test -x /usr/bin/scalimo
 check "stripped" bash -c "! readelf -S /usr/bin/scalimo | grep -q debug_info"
@@ -49,6 +52,9 @@ check "the languages in /usr/share/scalimo" test "$(ls /usr/share/scalimo/Langua
 check "the help pages in /usr/share/scalimo" test -s /usr/share/scalimo/help/index.htm
 check "a valid desktop entry" desktop-file-validate /usr/share/applications/$ID.desktop
 check "valid metainfo" appstreamcli validate --no-net /usr/share/metainfo/$ID.metainfo.xml
+for tag in '<project_license>' '<developer_name>' '<url type="help">'; do
+  check "the metainfo has $tag" grep -q "$tag" /usr/share/metainfo/$ID.metainfo.xml
+done
 check "the scalable icon" test -s /usr/share/icons/hicolor/scalable/apps/$ID.svg
 for size in 16 22 24 32 48 64 128 256; do
   png=/usr/share/icons/hicolor/${size}x$size/apps/$ID.png
@@ -72,6 +78,7 @@ check "the ruler shows" test -n "$RULER"
 kill -TERM "$E2E_PROG_PID"
 check "ends on SIGTERM" e2e_wait_exit 5
 check "the settings file is in \$XDG_CONFIG_HOME/scalimo" test -s "$INI"
+check "installed, the version check at start-up is off until the user turns it on" grep -qx "StartupCheck=0" "$INI"
 # A language from /usr/share/scalimo/Languages is found and kept (one that is
 # not found is written back as EN); F1 opens the installed help.
 sed -i 's/^Language=.*/Language=PT-BR/; s/^StartupCheck=.*/StartupCheck=0/' "$INI"
@@ -82,7 +89,7 @@ kill -TERM "$E2E_PROG_PID"
 check "ends on SIGTERM again" e2e_wait_exit 5
 check "Portuguese (Brazil) was found and kept" grep -qx "Language=PT-BR" "$INI"
 
-check "apt-get purges it" apt-get remove --purge -y -qq scalimo
+check "apt-get purges it" "${APT[@]}" remove --purge -y -qq scalimo
 check "the package is gone" bash -c "! dpkg-query -W scalimo >/dev/null 2>&1"
 left=""
 while read -r path; do

@@ -18,6 +18,8 @@ class TestSettingsModel : public QObject {
     void roundTrip();
     void customValuesAcrossLocales();
     void screenCastTokenLastAndOnlyWhenThere();
+    void startupCheckDefault_data();
+    void startupCheckDefault();
 };
 
 namespace {
@@ -214,6 +216,27 @@ void TestSettingsModel::customValuesAcrossLocales() {
 // The screen-cast portal's token goes to the desktop on reading and comes
 // back in a section of its own after all the others; without one the file
 // is as it always was.
+// Without the key the version check follows how the program was installed;
+// a stored choice always wins.
+void TestSettingsModel::startupCheckDefault_data() {
+    QTest::addColumn<bool>("byDefault");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("portable, first start") << true << QByteArray() << true;
+    QTest::newRow("installed, first start") << false << QByteArray() << false;
+    QTest::newRow("installed, switched on") << false << QByteArray("[General]\nStartupCheck=1\n") << true;
+    QTest::newRow("portable, switched off") << true << QByteArray("[General]\nStartupCheck=0\n") << false;
+}
+
+void TestSettingsModel::startupCheckDefault() {
+    QFETCH(bool, byDefault);
+    QFETCH(QByteArray, text);
+    RulerModel model;
+    model.state.StartupCheckByDefault = byDefault;
+    ReadSettings(model, iniOf(text), {QRect(0, 0, 1920, 1080)});
+    QTEST(model.menu.menuStartupCheck->Checked(), "checked");
+}
+
 void TestSettingsModel::screenCastTokenLastAndOnlyWhenThere() {
     FakeDesktop fake;
     RulerModel model;

@@ -10,6 +10,7 @@
 #include "platform/ProgramPath.h"
 #include "render/Resources.h"
 #include "services/AboutUnit.h"
+#include "services/Notice.h"
 #include "services/Vistrel.h"
 #include "services/unitDialog.h"
 
@@ -252,6 +253,7 @@ void TfrmRuler::FormDestroy(ExitReport report) {
         frmCrossHair1->hide();
         frmCrossHair2->hide();
     }
+    if (frmNotice) frmNotice->hide();
     StopOnlineCheck();
     if (const auto failed = WriteSettings()) {
         qWarning("%s: %s", qPrintable(failed->Message()), qPrintable(failed->reason));
@@ -292,7 +294,7 @@ void TfrmRuler::keyPressEvent(QKeyEvent* e) {
     if (m_shutDown) return;
     CreateLaterWindows();
     UpdateTrayItem();
-    if (DispatchShortCut(m_menu.RightMenu, key)) {
+    if (DispatchShortCut(m_menu.RightMenu, key) || RunKeyCommand(e->keyCombination(), this)) {
         e->accept();
         return;
     }

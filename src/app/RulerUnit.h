@@ -22,6 +22,7 @@
 class TfrmCustomize;
 class TfrmMultiMonSetup;
 class TfrmAbout;
+class TfrmNotice;
 
 // The ruler window: the main window of the program. The options live in the
 // model's menu items and state; the window binds the items' handlers, owns
@@ -64,6 +65,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     void PaintRuler() override;
     void SetWinOrders() override;
     void PopupRightMenu(QPoint globalPos) override;
+    bool RunKeyCommand(QKeyCombination key, QWidget* focused) override;
+    QRegion OwnWindowsRegion() const override;
     void ApplyCustomSettings() override;
     void ApplyMonitorTable() override;
 
@@ -106,6 +109,19 @@ class TfrmRuler : public QWidget, public RulerHost {
     void SetZoomTransparencies();
     // The guide lines blink and both magnified pictures are copied afresh.
     void PMTLInesRefreshTimer();
+
+    // --- copying (RulerCopy.cpp) ---------------------------------------------
+    // Ctrl+Shift+C: the colour under the pointer, or at the target of the
+    // focused magnifier, as the information line shows it.
+    void CopyColorCommand(QWidget* focused);
+    // Ctrl+Shift+D: both targets with their distances and angle while the
+    // precise tool is shown, else the pointer's place.
+    void CopyMeasurementCommand(QWidget* focused);
+    // Puts the text on the clipboard and tells so beside `anchor`; an empty
+    // text copies nothing and says why.
+    void CopyToClipboard(const QString& text, QWidget* anchor);
+    // The notice after a copy, made at the first one.
+    std::unique_ptr<TfrmNotice> frmNotice;
 
     // --- shell services (RulerShell.cpp) ----------------------------------
     QString MagnifierPath; // the Vistrel program, read once at start-up

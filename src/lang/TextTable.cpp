@@ -179,6 +179,8 @@ constexpr TBuiltInText BuiltInTexts[] = {
     {216, u"PipeWire is missing or cannot be reached."},
     {217, u"screen sharing has ended."},
     {218, u"the screen-sharing portal failed."},
+    {230, u"Copied to the clipboard:"},
+    {231, u"Nothing was copied: the screen cannot be read here."},
 };
 // clang-format on
 

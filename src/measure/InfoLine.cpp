@@ -2,6 +2,10 @@
 
 #include "lang/Languages.h"
 
+QString ColorCode(quint32 color) {
+    return QStringLiteral("#%1").arg(color & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+}
+
 QString InfoLineText(const InfoLineInputs& in) {
     QString text;
     if (in.showScale && in.scaleShown) {
@@ -23,14 +27,7 @@ QString InfoLineText(const InfoLineInputs& in) {
         if (!text.isEmpty()) text += InfoSeparator;
         if (in.pointer && in.pixel) {
             const int r = (*in.pixel >> 16) & 0xFF, g = (*in.pixel >> 8) & 0xFF, b = *in.pixel & 0xFF;
-            text += QStringLiteral("RGB: %1, %2, %3 (#%4%5%6)")
-                        .arg(r)
-                        .arg(g)
-                        .arg(b)
-                        .arg(r, 2, 16, QLatin1Char('0'))
-                        .arg(g, 2, 16, QLatin1Char('0'))
-                        .arg(b, 2, 16, QLatin1Char('0'))
-                        .toUpper();
+            text += QStringLiteral("RGB: %1, %2, %3 (%4)").arg(r).arg(g).arg(b).arg(ColorCode(*in.pixel));
         }
     }
     if (in.showHints && in.sticking) {

@@ -32,6 +32,10 @@ struct InfoLineInputs {
 // The separator between the parts: space, bullet, space.
 inline constexpr QStringView InfoSeparator = u" \u2022 ";
 
+// A colour as the line shows it: "#" and red, green and blue in two
+// upper-case hexadecimal digits each, from 0x..RRGGBB.
+QString ColorCode(quint32 color);
+
 // The line's text: scale, mouse and colour parts in that order, joined by
 // InfoSeparator; a part whose read failed is left out (a separator already
 // written stays), and a hidden pointer leaves out both of its parts and their

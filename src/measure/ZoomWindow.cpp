@@ -65,9 +65,11 @@ void ZoomWindow::RepositionTarget() {
     TargetPoint = m_crossHair.pos() + QPoint(CrossHairCentre, CrossHairCentre);
 }
 
-void ZoomWindow::RefreshZoom() {
+void ZoomWindow::RefreshZoom(const QImage& read, const QRect& readRect) {
     const int zoom = m_model.menu.Zooms.Value(5);
-    const QImage source = desktop().grabScreen(ZoomSourceRect(TargetPoint, ZoomRect, zoom));
+    const QRect square = ZoomSourceRect(TargetPoint, ZoomRect, zoom);
+    QImage source = CutOfRead(read, readRect, square);
+    if (source.isNull()) source = desktop().grabScreen(square);
     StretchIntoZoomRect(imgZoom->Bitmap, ZoomRect, source);
     DrawCentreLines(imgZoom->Bitmap, ZoomRect, m_model.state.GuideColor);
     imgZoom->update();
@@ -114,10 +116,10 @@ void ZoomWindow::FormHide() {
     m_crossHair.hide();
 }
 
-void ZoomWindow::TargetMoved() {
+void ZoomWindow::TargetMoved(const QImage& read, const QRect& readRect) {
     DrawText();
     if (m_twin) m_twin->DrawText();
-    RefreshZoom();
+    RefreshZoom(read, readRect);
 }
 
 void ZoomWindow::imgZoomMouseDown(QMouseEvent* e) {
@@ -152,7 +154,9 @@ void ZoomWindow::imgZoomDblClick(QMouseEvent*) {
 
 void ZoomWindow::keyPressEvent(QKeyEvent* e) {
     // The ruler's menu is this window's menu too: its shortcuts work here.
-    if (DispatchShortCut(m_model.menu.RightMenu, QKeySequence(e->keyCombination()))) {
+    // So are its keys that no item carries (copying, the menu itself).
+    if (DispatchShortCut(m_model.menu.RightMenu, QKeySequence(e->keyCombination())) ||
+        m_host.RunKeyCommand(e->keyCombination(), this)) {
         e->accept();
         return;
     }
@@ -162,6 +166,12 @@ void ZoomWindow::keyPressEvent(QKeyEvent* e) {
 void ZoomWindow::FormKeyDown(QKeyEvent* e) {
     const RulerMenu& m = m_model.menu;
     if (Dragging || m.menuStickToMouse->Checked()) return;
+    const SnapKey snap =
+        SnapKeyOf(e->key(), e->modifiers(), m.menuPreciseLock->Checked(), m.menuRotate->Checked());
+    if (snap.isSnapKey) {
+        SnapTarget(snap.direction);
+        return;
+    }
     const QPoint step =
         ZoomKeyStep(e->key(), e->modifiers(), m.menuPreciseLock->Checked(), m.menuRotate->Checked());
     RepositionZoom(x() + step.x(), y() + step.y());
@@ -174,4 +184,22 @@ void ZoomWindow::closeEvent(QCloseEvent* e) {
     // which ends the program.
     e->ignore();
     m_model.menu.menuExit->Click();
+}
+
+void ZoomWindow::SnapTarget(std::optional<SnapDirection> direction) {
+    QImage read;
+    QRect readRect;
+    QPoint step;
+    if (direction) {
+        // One read of the screen: the target's line to the monitor's edge,
+        // wide enough for the magnified square wherever the target lands.
+        const int margin = ZoomSourceRect(TargetPoint, ZoomRect, m_model.menu.Zooms.Value(5)).width() / 2;
+        readRect = SnapReadRect(TargetPoint, *direction, m_model.state.Monitors.ActiveMonitorArea, margin);
+        if (!readRect.isEmpty()) read = desktop().grabScreen(readRect);
+        step = SnapStep(*direction,
+                        SnapDistance(read, readRect, TargetPoint, *direction, m_host.OwnWindowsRegion()));
+    }
+    RepositionZoom(x() + step.x(), y() + step.y());
+    RepositionTarget();
+    TargetMoved(read, readRect);
 }

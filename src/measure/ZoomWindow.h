@@ -1,12 +1,14 @@
 #pragma once
 
 #include "measure/CrossHairWindow.h"
+#include "measure/EdgeSnap.h"
 #include "measure/PreciseTool.h"
 #include "model/RulerHost.h"
 #include "model/RulerModel.h"
 #include "render/Image32.h"
 
 #include <QWidget>
+#include <optional>
 
 // A magnifier of the precise measuring tool: an enlarged copy of the screen
 // around its target point, the centre lines through it and the read-outs
@@ -40,8 +42,13 @@ class ZoomWindow : public QWidget {
     // Puts the crosshair at the target corner and reads TargetPoint back.
     void RepositionTarget();
     // Copies the screen around the target into ZoomRect and draws the centre
-    // lines in the guide colour.
-    void RefreshZoom();
+    // lines in the guide colour. With a read of the screen that holds the
+    // square around the target (`readRect`), the copy comes from it.
+    void RefreshZoom(const QImage& read = QImage(), const QRect& readRect = QRect());
+    // Ctrl+Shift with an arrow: the target goes to the next edge in the
+    // direction (none: the key moves nothing), the window following it by the
+    // placement rules; both read-outs and the picture follow.
+    void SnapTarget(std::optional<SnapDirection> direction);
     // Redraws the read-outs.
     void DrawText();
     // Shows the window (with its crosshair); the first time centred over the
@@ -69,8 +76,9 @@ class ZoomWindow : public QWidget {
     void imgZoomMouseMove(QMouseEvent* e);
     void imgZoomMouseUp(QMouseEvent* e);
     void imgZoomDblClick(QMouseEvent* e);
-    // The target moved: both read-outs and this window's picture follow.
-    void TargetMoved();
+    // The target moved: both read-outs and this window's picture follow (from
+    // the read given, when it holds the picture's square).
+    void TargetMoved(const QImage& read = QImage(), const QRect& readRect = QRect());
 
     RulerModel& m_model;
     RulerHost& m_host;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
+
+class QWidget;
 
 // What the other windows and dialogs may ask of the ruler window. They get
 // it by reference, together with the RulerModel, and never see the window's
@@ -24,6 +28,18 @@ class RulerHost {
     virtual void SetWinOrders() = 0;
     // Opens the ruler's popup menu at a screen point.
     virtual void PopupRightMenu(QPoint globalPos) = 0;
+    // A key typed on a window of the precise tool that is one of the ruler's
+    // key commands (copying, the menu from the keyboard, see KeyCommandOf):
+    // runs it for that window and returns true; false for any other key.
+    virtual bool RunKeyCommand(QKeyCombination key, QWidget* focused) {
+        Q_UNUSED(key);
+        Q_UNUSED(focused);
+        return false;
+    }
+    // The screen that the program's shown windows cover: the ruler, the
+    // magnifiers, the crosshairs' aims and a notice. What looks for things
+    // on the screen looks through these.
+    virtual QRegion OwnWindowsRegion() const { return QRegion(); }
     // The custom values (model.state.Custom and the custom colour scheme)
     // were changed: size, colours and their menu pictures, captions, scale,
     // picture and transparency follow them at once.

@@ -167,7 +167,9 @@ void TestPreciseTool::arrowKeys_data() {
     QTest::newRow("shift") << int(Qt::ShiftModifier) << 5;
     QTest::newRow("ctrl") << int(Qt::ControlModifier) << 10;
     QTest::newRow("alt") << int(Qt::AltModifier) << 20;
-    QTest::newRow("ctrl+shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << 1;
+    // Ctrl+Shift snaps to the next edge instead (tst_copyandsnap); this
+    // screen cannot be read, so nothing moves.
+    QTest::newRow("ctrl+shift snaps, nothing to read") << int(Qt::ControlModifier | Qt::ShiftModifier) << 0;
 }
 
 void TestPreciseTool::arrowKeys() {

@@ -232,9 +232,9 @@ class TestLanguages : public QObject {
 
     void builtInTextIds() {
         const QList<int> ids = BuiltInTextIds();
-        QCOMPARE(ids.size(), 143);
+        QCOMPARE(ids.size(), 145);
         QCOMPARE(ids.first(), 1);
-        QCOMPARE(ids.last(), 218);
+        QCOMPARE(ids.last(), 231);
         for (int id : ids)
             QVERIFY2(BuiltInText(id) != TextNotDefined, qPrintable(QString::number(id)));
     }

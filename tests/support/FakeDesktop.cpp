@@ -9,6 +9,7 @@ std::optional<quint32> FakeDesktop::pixelColor(QPoint p) const {
 }
 
 QImage FakeDesktop::grabScreen(const QRect& r) const {
+    ++grabs;
     if (fakeScreen.isNull()) return {};
     QImage out(r.size(), QImage::Format_ARGB32);
     out.fill(0xFF000000u);

@@ -31,6 +31,7 @@ class FakeDesktop : public Desktop {
     ScreenReading fakeScreenReading = ScreenReading::Everything;
     QString fakeScreenCastToken;
 
+    mutable int grabs = 0; // screen copies asked for (grabScreen)
     QVector<QWidget*> raised;
     QVector<QWidget*> hiddenFromTaskbar;
     QList<QUrl> openedUrls;

@@ -93,6 +93,34 @@ sys.exit(json.loads(sys.argv[1])["options"].get("restore_token") != sys.argv[2])
 # pattern is red x & 255, green y & 255, blue 0x40.
 cast_wait_call 'e.get("call") == "OpenPipeWireRemote"' >/dev/null
 check "magnifier 2 shows the pattern's pixels" magnifier2_shows "#51DB40" "#61EB40" "#61DB40"
+
+# Snapping reads the cast as well (the X server's own screen is black):
+# from magnifier 2's target, 857,483, Ctrl+Shift+Left stops where the
+# pattern's red has fallen by more than 24 (25 pixels on), again, and then
+# at the first pixel of the plain part left of x = 800. The window follows,
+# ten pixels right of its target.
+ZOOM2=$(xdotool search --onlyvisible --name '^Scalimo Magnifier 2$' | head -1)
+snap_left_to() { # the window's left wanted
+  local attempt i g
+  for attempt in 1 2 3; do
+    for i in $(seq 50); do
+      timeout 2 xdotool windowactivate --sync "$ZOOM2" >/dev/null 2>&1 || timeout 2 xdotool windowfocus --sync "$ZOOM2" >/dev/null 2>&1
+      [ "$(xdotool getactivewindow 2>/dev/null)" = "$ZOOM2" ] && break
+      sleep 0.1
+    done
+    sleep 0.2
+    xdotool key ctrl+shift+Left
+    for i in $(seq 20); do
+      g=$(geometry_of "$ZOOM2")
+      [ "$g" = "185x95+$1+493" ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+check "Ctrl+Shift+Left snaps 25 pixels down the cast's red ramp" snap_left_to 842
+check "and again, to 807" snap_left_to 817
+check "then to the plain part's last column, 799" snap_left_to 809
 kill -TERM "$E2E_APP_PID"
 check "ends at once on SIGTERM" e2e_wait_exit 5
 e2e_finish

@@ -107,6 +107,7 @@ for i in $(seq 30); do [ "$(clipboard)" != before ] && break; sleep 0.1; done
 got=$(clipboard)
 check "Ctrl+Shift+C copied the box's colour ($got)" test "$got" = "$BOX"
 geo=$(notice_shot "$SHOTS/notice-en.png")
+screenshot "$SHOTS/screen-en.png"
 check "a notice below the ruler ($geo)" bash -c "[[ '$geo' == *+240+574 ]]"
 colours=$(convert "$SHOTS/notice-en.png" -format %k info: 2>/dev/null)
 check "the notice shows text ($colours colours)" test "${colours:-0}" -gt 1
@@ -178,9 +179,18 @@ got=$(clipboard)
 check "Ctrl+Shift+C on a magnifier copied its target's colour ($got)" test "$got" = "$BG"
 notice_gone
 
-# In German: the notice's text comes from the language file.
+# With no clipboard manager, what the program copied goes with it.
 kill -TERM "$E2E_APP_PID"
 check "ends on SIGTERM" e2e_wait_exit 5
+check "no clipboard manager: the copy ended with the program" test -z "$(clipboard)"
+
+# A desktop's clipboard manager keeps it: the program hands it over as it
+# ends. In German: the notice's text comes from the language file.
+cc -O2 -o "$E2E_DIR/clipboard_manager" "$(dirname "$0")/clipboard_manager.c" $(pkg-config --cflags --libs xcb)
+"$E2E_DIR/clipboard_manager" >"$E2E_DIR/manager.log" 2>&1 &
+E2E_PIDS+=($!)
+for i in $(seq 50); do grep -q ready "$E2E_DIR/manager.log" && break; sleep 0.1; done
+check "the clipboard manager runs" grep -q ready "$E2E_DIR/manager.log"
 printf '[Internal]\nFirstRun=0\n[General]\nStartupCheck=0\nLanguage=DE\n' >"$E2E_DIR/app/scalimo.ini"
 e2e_run
 xdotool mousemove 900 400
@@ -189,7 +199,10 @@ xdotool key --window "$RULER" ctrl+shift+d
 for i in $(seq 30); do [ "$(clipboard)" = "(900, 400)" ] && break; sleep 0.1; done
 check "without the tool Ctrl+Shift+D copies the pointer's place ($(clipboard))" test "$(clipboard)" = "(900, 400)"
 notice_shot "$SHOTS/notice-de.png" >/dev/null
+screenshot "$SHOTS/screen-de.png"
 check "a notice in German" test -s "$SHOTS/notice-de.png"
 kill -TERM "$E2E_APP_PID"
 check "ends on SIGTERM" e2e_wait_exit 5
+check "the clipboard manager took the copy over ($(cat "$E2E_DIR/manager.log" | tr '\n' ' '))" grep -q "saved 10 bytes" "$E2E_DIR/manager.log"
+check "the copy is still on the clipboard after the end ($(clipboard))" test "$(clipboard)" = "(900, 400)"
 e2e_finish

@@ -245,6 +245,7 @@ Seen openAndSee(const std::function<void()>& exec, const QString& sub, InSubmenu
             menu->close();
             return;
         }
+        QCoreApplication::processEvents(); // the menu in its place, as before a key can come
         for (int i = 0; i < 100 && menu->activeAction() != submenu->menuAction(); ++i)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Right);
@@ -1084,7 +1085,7 @@ void TestMenu::keptMenuShowsWhatANewOneShows() {
         const Seen again = openAndSee(kept(at), sub);
         QObject owner; // a menu of the same kind, made for this opening
         MenuView& anew = MenuView::Kept(owner, f.m.RightMenu, f.m.LanguageIcons);
-        const Seen fresh = openAndSee([&anew, at] { anew.Menu().exec(at); }, sub);
+        const Seen fresh = openAndSee([&anew, at] { anew.Exec(at); }, sub);
         const QString place = QStringLiteral(" (at %1,%2)").arg(at.x()).arg(at.y());
         QVERIFY2(!fresh.menu.isNull() && !fresh.sub.isNull(), qPrintable("nothing painted" + place));
         QCOMPARE(again.menuPlace, fresh.menuPlace);

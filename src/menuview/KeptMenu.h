@@ -27,7 +27,7 @@ class QAction;
 // QMenu measures and places its items for one screen and does so again only
 // when they change, and QMenu::exec leaves the window on the screen it was
 // on: a menu kept from a tall screen would show cut off on a short one, and
-// the other way round lose its last column. Each opening therefore puts the
+// back on the tall one lose its last entries. Each opening therefore puts the
 // window on the screen it opens on and has the items measured again when
 // that screen is not the one they were measured for: the one at the point
 // given to ExecAt, for a submenu its parent menu's. Where the screen a

@@ -14,7 +14,7 @@ SCALIMO_RUN_PACKAGES=(
 # (test.sh).
 SCALIMO_TEST_PACKAGES=(
   libbenchmark-dev
-  trayer xdotool x11-xserver-utils xclip
+  trayer xfwm4 xfce4-panel xfconf xdotool x11-xserver-utils xclip
   python3 libglib2.0-bin desktop-file-utils appstream dbus-x11
   dpkg-dev librsvg2-bin lintian
   clang libclang-rt-14-dev clang-format

@@ -17,4 +17,7 @@ void TfrmRuler::menuMoreClick(MenuItem*) {
 
 void TfrmRuler::SetLanguage() {
     m_model.ApplyCaptions();
+    // The ruler's menu is brought up to date when it opens; the tray's may
+    // be read at any moment (see SetTrayMenu).
+    UpdateTrayMenu();
 }

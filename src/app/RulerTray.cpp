@@ -59,12 +59,21 @@ void TfrmRuler::CreateTrayIcon() {
 void TfrmRuler::SetTrayMenu() {
     QMenu* old = TrayIcon->contextMenu();
     auto* menu = new QMenu(this);
-    new MenuView(m_menu.TrayMenu, m_menu.LanguageIcons, *menu); // fills it each time it is about to show
+    // Filled before it is handed over, and kept up to date from then on
+    // (UpdateTrayMenu): where the icon is a StatusNotifierItem, Qt exports
+    // the menu's actions on the session bus, and a host may read them
+    // without asking first, so the menu's own "about to show" may never come.
+    BuildQMenu(m_menu.TrayMenu, *menu, m_menu.LanguageIcons);
     TrayIcon->setContextMenu(menu);
     if (old) {
         old->hide();
         old->deleteLater();
     }
+}
+
+void TfrmRuler::UpdateTrayMenu() {
+    if (TrayIcon && TrayIcon->contextMenu())
+        BuildQMenu(m_menu.TrayMenu, *TrayIcon->contextMenu(), m_menu.LanguageIcons);
 }
 
 void TfrmRuler::UpdateTrayItem() {

@@ -308,5 +308,5 @@ void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     UpdateTrayItem();
     // Made at the first opening and kept: each opening brings it up to date
     // with the tree instead of making its windows again.
-    MenuView::Kept(*this, m_menu.RightMenu, m_menu.LanguageIcons).Menu().exec(globalPos);
+    MenuView::Kept(*this, m_menu.RightMenu, m_menu.LanguageIcons).Exec(globalPos);
 }

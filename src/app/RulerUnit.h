@@ -205,6 +205,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     void UpdateTrayItem();
     void CreateTrayIcon();
     void SetTrayMenu();
+    // Brings the tray's menu up to date with its tree (captions, states).
+    void UpdateTrayMenu();
     void menuUnitClick(MenuItem*); // cm, in, custom unit
     void menuAnyResolutionClick(MenuItem*);
     void menuScaleShowClick(MenuItem*);

@@ -3,11 +3,39 @@
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
 KeptMenu::KeptMenu(QWidget* parent) : QMenu(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A submenu opens beside its parent menu, on the parent's screen; Qt
+    // would put it back on the screen it was first shown on.
+    connect(this, &QMenu::aboutToShow, this, [this] {
+        if (auto* parent = qobject_cast<QMenu*>(parentWidget())) LayOutFor(parent->screen(), false);
+    });
+}
+
+void KeptMenu::ExecAt(QPoint pos) {
+    LayOutFor(QGuiApplication::screenAt(pos), true);
+    exec(pos);
+}
+
+void KeptMenu::LayOutFor(QScreen* screen, bool placedThere) {
+    if (!screen) return;
+    // A window made later would be made on the screen of the widget's
+    // geometry, whatever screen was asked for before.
+    if (!windowHandle()) createWinId();
+    if (this->screen() != screen) setScreen(screen);
+    const bool known = placedThere || QGuiApplication::screens().size() == 1;
+    const QRect area = screen->availableGeometry();
+    if (known && m_layoutScreen == screen && m_layoutArea == area) return;
+    m_layoutScreen = known ? screen : nullptr;
+    m_layoutArea = area;
+    // A font change is what makes QMenu measure and place its items again
+    // (for the screen it opens on: the one at the point it is given).
+    QEvent change(QEvent::FontChange);
+    QCoreApplication::sendEvent(this, &change);
 }
 
 KeptMenu::Look KeptMenu::CurrentLook() const {

@@ -16,6 +16,7 @@ MenuColumnItem::MenuColumnItem(MenuItem& item, QIcon icon, MenuColumns& owner)
     setObjectName(item.Name);
     setEnabled(item.Enabled);
     setMouseTracking(true); // the highlight follows the mouse without a button down
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 bool MenuColumnItem::IsHighlighted() const {
@@ -67,6 +68,9 @@ QSize MenuColumnItem::ContentSize() const {
 
 void MenuColumnItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // The style draws a plain item's text and icon straight onto what is
+    // under it.
+    m_owner.PaintMenuBackground(p, *this);
     const QStyleOptionMenuItem opt = StyleOption();
     style()->drawControl(QStyle::CE_MenuItem, &opt, &p, &m_owner.Menu());
 }
@@ -93,6 +97,7 @@ void MenuColumnItem::mouseReleaseEvent(QMouseEvent* e) {
 MenuColumns::MenuColumns(MenuItem& root, const QList<QIcon>& images, QMenu& menu)
     : QWidget(&menu), m_menu(menu) {
     setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     bool breakHere = false; // a hidden item passes its break on to the next shown one
     for (int i = 0; i < root.Count(); ++i) {
         MenuItem* item = root.Items(i);
@@ -223,7 +228,34 @@ bool MenuColumns::event(QEvent* e) {
 }
 
 void MenuColumns::hideEvent(QHideEvent*) {
-    m_highlighted = nullptr;
+    Highlight(nullptr); // and the item that had it paints again
+}
+
+void MenuColumns::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    PaintMenuBackground(p, *this);
+}
+
+void MenuColumns::PaintMenuBackground(QPainter& p, const QWidget& part) const {
+    // In the menu's coordinates, clipped to the part: the same calls with the
+    // same options as the menu's own paint give the same pixels.
+    const QRect area(part.mapTo(&m_menu, QPoint(0, 0)), part.size());
+    p.save();
+    p.translate(-area.topLeft());
+    p.setClipRect(area, Qt::IntersectClip);
+    p.fillRect(area, m_menu.palette().brush(m_menu.backgroundRole()));
+    QStyleOptionMenuItem opt;
+    opt.initFrom(&m_menu);
+    opt.state = QStyle::State_None;
+    opt.checkType = QStyleOptionMenuItem::NotCheckable;
+    opt.maxIconWidth = 0;
+    opt.reservedShortcutWidth = 0;
+    QStyle* style = m_menu.style();
+    style->drawPrimitive(QStyle::PE_PanelMenu, &opt, &p, &m_menu);
+    opt.menuItemType = QStyleOptionMenuItem::EmptyArea;
+    opt.menuRect = opt.rect;
+    style->drawControl(QStyle::CE_MenuEmptyArea, &opt, &p, &m_menu);
+    p.restore();
 }
 
 // Between and below the items, and over disabled ones: no highlight, and the

@@ -10,12 +10,15 @@
 class QFrame;
 class QKeyEvent;
 class QMenu;
+class QPainter;
 class QStyleOptionMenuItem;
 class MenuColumns;
 
 // One item of a column menu, drawn by the style like a QMenu item: icon,
 // caption, shortcut after a tab and check mark. Its objectName is the name of
-// its item. A disabled item is a disabled widget, so it takes no click.
+// its item. A disabled item is a disabled widget, so it takes no click. It
+// paints every pixel of itself, the menu's background first: the menu may
+// not paint under it (a kept menu may send its last picture again).
 class MenuColumnItem : public QWidget {
     Q_OBJECT
   public:
@@ -48,7 +51,9 @@ class MenuColumnItem : public QWidget {
 // an item with Break starts a new column. QMenu knows no column break, so the
 // submenu holds this one widget (in a QWidgetAction) and it acts as the menu:
 // the highlight follows the mouse and the arrow keys, and choosing an item
-// closes the whole popup chain before the item runs, as a QAction does.
+// closes the whole popup chain before the item runs, as a QAction does. Like
+// its items, it paints all of itself (the menu's background where no item
+// is), so whatever the menu's window held before never shows through.
 class MenuColumns : public QWidget {
     Q_OBJECT
   public:
@@ -81,9 +86,15 @@ class MenuColumns : public QWidget {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // Paints into p, a painter on part (this or one of its items), what the
+    // menu paints under a widget of its own: its background, the panel and
+    // the empty area (see QMenu::paintEvent and KeptMenu).
+    void PaintMenuBackground(QPainter& p, const QWidget& part) const;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void hideEvent(QHideEvent*) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -108,6 +108,13 @@ void MenuView::Update() {
     Sync(*m_nodes.at(&m_root));
 }
 
+void MenuView::Exec(QPoint globalPos) {
+    if (auto* kept = dynamic_cast<KeptMenu*>(m_menu))
+        kept->ExecAt(globalPos);
+    else
+        m_menu->exec(globalPos);
+}
+
 void MenuView::DropSubmenus() {
     // Qt remembers the screen a popup was first placed on as a plain
     // pointer, which nothing clears when that screen goes away; a kept

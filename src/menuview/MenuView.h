@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,10 @@ class MenuView : public QObject {
     // Brings the menu up to date with the tree; runs by itself each time the
     // menu is about to show.
     void Update();
+
+    // Shows the menu at globalPos until it closes (QMenu::exec), laid out
+    // for the screen there when it is a kept one (see KeptMenu).
+    void Exec(QPoint globalPos);
 
   private:
     struct Node;

@@ -323,3 +323,31 @@ e2e_ruler_key_until() { # key command...
   done
   return 1
 }
+
+# A session bus of the test's own, in $XDG_RUNTIME_DIR (made here when
+# unset), that activates no service of its own accord: only what the test
+# starts answers on it (an installed tray or panel service changes nothing).
+e2e_start_bus() {
+  export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$E2E_DIR/run}
+  mkdir -p "$XDG_RUNTIME_DIR" "$E2E_DIR/bus-services"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  cat >"$E2E_DIR/bus.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <servicedir>$E2E_DIR/bus-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --nofork --config-file="$E2E_DIR/bus.conf" >"$E2E_DIR/dbus.log" 2>&1 &
+  E2E_PIDS+=($!)
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+  local i
+  for i in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/bus" ] && return 0; sleep 0.1; done
+  echo "the session bus did not start" >&2
+  return 1
+}

@@ -7,6 +7,9 @@ source "$(dirname "$0")/lib.sh"
 command -v trayer >/dev/null || { echo "trayer is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 e2e_start_x 1920x1080
 e2e_install "$1"
+# A bus without a StatusNotifierItem watcher: Qt would show the icon through
+# that protocol instead (test_tray_sni.sh) when the desktop has one.
+e2e_start_bus || exit 1
 INI=$E2E_DIR/app/scalimo.ini
 printf '[Internal]\nFirstRun=0\n[General]\nStartupCheck=0\n' >"$INI"
 
@@ -59,6 +62,20 @@ xdotool key ctrl+t
 check "with a tray Ctrl+T hides the ruler" wait_until 5 ruler_hidden
 check "and its icon shows in the tray" wait_until 5 icon_shown
 read -r ix iy < <(tray_icon_centre)
+# A right-click shows the tray's menu (Qt pops it up itself here): a popup
+# tall enough for its two entries and the separator between them.
+menu_shown() {
+  local w
+  for w in $(e2e_popup_menus); do
+    read -r mw mh _ < <(geometry_of "$w" | tr 'x+' '  ')
+    [ "$mh" -ge 40 ] && return 0
+  done
+  return 1
+}
+xdotool mousemove "${ix:-0}" "${iy:-0}" click 3
+check "a right-click on the icon shows its menu" wait_until 5 menu_shown
+xdotool key Escape
+check "which Escape closes" wait_until 5 eval '[ -z "$(e2e_popup_menus)" ]'
 xdotool mousemove "${ix:-0}" "${iy:-0}" click 1
 check "a click on the icon brings the ruler back" wait_until 5 ruler_shown
 check "and takes the icon away" wait_until 5 icon_gone

@@ -180,6 +180,94 @@ int paintSubmenus(QMenu& menu) {
     }
     return painted;
 }
+
+// The two screens of this test's platform (see main): the first one tall,
+// the second one short, beside it.
+constexpr QPoint OnTallScreen(100, 100), OnShortScreen(1300, 20);
+
+// What one opening of a menu showed: the pictures that the windows of the
+// menu and of the submenu opened in it hold after the paint that follows
+// showing (what was sent to the screen), and where they were; and the
+// shown items that could not be seen whole.
+struct Seen {
+    QRect menuPlace, subPlace;
+    QImage menu, sub;
+    QStringList unseen;
+};
+QImage storedPicture(QWidget& w) {
+    QBackingStore* store = w.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return QImage();
+    return static_cast<QImage*>(device)
+        ->copy(QRect(QPoint(), w.size()))
+        .convertToFormat(QImage::Format_RGB32);
+}
+// The shown items of menu lying outside it, and the menu itself when it
+// does not lie inside the usable area of its screen.
+void unseenItems(QMenu& menu, QStringList& out) {
+    const QScreen* screen = QGuiApplication::screenAt(menu.geometry().center());
+    if (!screen || !screen->availableGeometry().contains(menu.geometry()))
+        out << menu.objectName() + QStringLiteral(" itself");
+    for (QAction* a : menu.actions())
+        if (a->isVisible() && !a->isSeparator() && !menu.rect().contains(menu.actionGeometry(a)))
+            out << (a->menu() ? a->menu()->objectName() : a->objectName());
+}
+// How many pixels two pictures differ in; -1 when their sizes differ.
+qsizetype differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return -1;
+    qsizetype n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            n += pa[x] != pb[x];
+    }
+    return n;
+}
+// What the user does in the submenu once it is open.
+enum class InSubmenu { Look, Point, Choose };
+// Runs exec (which opens a menu and returns when it closes) and, once the
+// menu shows, opens its submenu sub from the keyboard, points at item with
+// the mouse or chooses it, and sees what the two windows show.
+Seen openAndSee(const std::function<void()>& exec, const QString& sub, InSubmenu what = InSubmenu::Look,
+                const QString& item = QString()) {
+    Seen seen;
+    QCursor::setPos(0, 0); // away from the menus: no stray highlight
+    const auto look = std::make_unique<QTimer>();
+    QObject::connect(look.get(), &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        look->stop();
+        QMenu* submenu = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->menu() && a->menu()->objectName() == sub) submenu = a->menu();
+        if (!submenu) {
+            menu->close();
+            return;
+        }
+        QCoreApplication::processEvents(); // the menu in its place, as before a key can come
+        for (int i = 0; i < 100 && menu->activeAction() != submenu->menuAction(); ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Right);
+        auto* target = submenu->findChild<MenuColumnItem*>(item);
+        if (what != InSubmenu::Look && target) QTest::mouseMove(target);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents(); // the paints that follow showing
+        seen.menuPlace = menu->geometry();
+        seen.subPlace = submenu->isVisible() ? submenu->geometry() : QRect();
+        seen.menu = storedPicture(*menu);
+        seen.sub = storedPicture(*submenu);
+        unseenItems(*menu, seen.unseen);
+        unseenItems(*submenu, seen.unseen);
+        if (what == InSubmenu::Choose && target)
+            QTest::mouseClick(target, Qt::LeftButton);
+        else
+            menu->close();
+    });
+    look->start(0);
+    exec();
+    return seen;
+}
 } // namespace
 
 class TestMenu : public QObject {
@@ -213,6 +301,8 @@ class TestMenu : public QObject {
     void keptMenuFollowsTheTree();
     void trayMenuIsKept();
     void keptMenuKeepsItsPictureOnlyWhileUnchanged();
+    void keptMenuShowsWhatANewOneShows_data();
+    void keptMenuShowsWhatANewOneShows();
 };
 
 void TestMenu::shortcutGoesToTheFirstItemEvenWhenHidden() {
@@ -924,5 +1014,109 @@ void TestMenu::keptMenuKeepsItsPictureOnlyWhileUnchanged() {
     QTest::keyClick(&r, Qt::Key_R, Qt::ControlModifier);
 }
 
-QTEST_MAIN(TestMenu)
+// A kept menu, or a picture that it sends again, shows at each opening what
+// a menu made anew for that opening shows, pixel for pixel, whatever changed
+// since the last one. The colour submenu's items are widgets of its own
+// (MenuColumns), which the menu's own record of its items does not cover.
+enum class SinceLast { Nothing, PointerLeft, Check, ChosenColour, Caption, Language, ShortScreen };
+Q_DECLARE_METATYPE(SinceLast)
+
+void TestMenu::keptMenuShowsWhatANewOneShows_data() {
+    QTest::addColumn<SinceLast>("change");
+    QTest::addColumn<QString>("sub");         // the submenu opened each time
+    QTest::addColumn<QList<QPoint>>("where"); // the openings compared, in order
+    const QList<QPoint> tall{OnTallScreen};
+    QTest::newRow("nothing, the sixth opening") << SinceLast::Nothing << "menuColorSubmenu" << tall;
+    QTest::newRow("a highlight the pointer left") << SinceLast::PointerLeft << "menuColorSubmenu" << tall;
+    QTest::newRow("a check mark") << SinceLast::Check << "menuColorSubmenu" << tall;
+    QTest::newRow("the chosen colour greyed out") << SinceLast::ChosenColour << "menuColorSubmenu" << tall;
+    QTest::newRow("a caption") << SinceLast::Caption << "menuSize" << tall;
+    QTest::newRow("another language") << SinceLast::Language << "menuColorSubmenu" << tall;
+    QTest::newRow("a screen of another size, and back")
+        << SinceLast::ShortScreen << "menuColorSubmenu" << QList<QPoint>{OnShortScreen, OnTallScreen};
+}
+
+void TestMenu::keptMenuShowsWhatANewOneShows() {
+    QFETCH(SinceLast, change);
+    QFETCH(QString, sub);
+    QFETCH(QList<QPoint>, where);
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    RulerFixture f(true, {QRect(0, 0, 1280, 1080), QRect(1280, 0, 640, 480)});
+    TfrmRuler& r = f.start();
+    f.s.FirstRun = false; // no first-use notice
+    const auto restoreLanguage = qScopeGuard([&f] { f.m.menuEN->Click(); });
+    const auto kept = [&r](QPoint at) { return [&r, at] { r.PopupRightMenu(at); }; };
+    const auto keptAtTall = kept(OnTallScreen);
+
+    // The opening before the change.
+    const QString fifth = QStringLiteral("ColorItem5");
+    switch (change) {
+    case SinceLast::PointerLeft:
+        openAndSee(keptAtTall, sub, InSubmenu::Point, fifth);
+        break;
+    case SinceLast::ChosenColour:
+        openAndSee(keptAtTall, sub, InSubmenu::Choose, fifth);
+        QCOMPARE(f.m.CurrentColorIndex(), 4);
+        break;
+    case SinceLast::Nothing:
+        for (int i = 0; i < 5; ++i)
+            openAndSee(keptAtTall, sub);
+        break;
+    default:
+        openAndSee(keptAtTall, sub);
+    }
+    switch (change) {
+    case SinceLast::Check:
+        f.m.MenuEmbossed->Click();
+        break;
+    case SinceLast::Caption:
+        f.s.Custom.CustomSize = 50;
+        f.s.Custom.CustomSizeInPixels = false;
+        r.SetLanguage();
+        break;
+    case SinceLast::Language:
+        f.m.LanguageItems[0]->Click();
+        break;
+    default:
+        break;
+    }
+
+    for (const QPoint at : where) {
+        const Seen again = openAndSee(kept(at), sub);
+        QObject owner; // a menu of the same kind, made for this opening
+        MenuView& anew = MenuView::Kept(owner, f.m.RightMenu, f.m.LanguageIcons);
+        const Seen fresh = openAndSee([&anew, at] { anew.Exec(at); }, sub);
+        const QString place = QStringLiteral(" (at %1,%2)").arg(at.x()).arg(at.y());
+        QVERIFY2(!fresh.menu.isNull() && !fresh.sub.isNull(), qPrintable("nothing painted" + place));
+        QCOMPARE(again.menuPlace, fresh.menuPlace);
+        QCOMPARE(again.subPlace, fresh.subPlace);
+        const qsizetype menuDiffers = differingPixels(again.menu, fresh.menu);
+        const qsizetype subDiffers = differingPixels(again.sub, fresh.sub);
+        QVERIFY2(menuDiffers == 0,
+                 qPrintable(QStringLiteral("the menu: %1 pixels differ").arg(menuDiffers) + place));
+        QVERIFY2(subDiffers == 0,
+                 qPrintable(QStringLiteral("%1: %2 pixels differ").arg(sub).arg(subDiffers) + place));
+        QVERIFY2(again.unseen.isEmpty(), qPrintable("not seen whole: " + again.unseen.join(", ") + place));
+        QVERIFY2(fresh.unseen.isEmpty(),
+                 qPrintable("not seen whole anew: " + fresh.unseen.join(", ") + place));
+    }
+}
+
+// Two screens side by side, a tall one and a short one (the offscreen
+// platform's own configuration, read when the application starts), so that
+// menus open on screens of other sizes.
+int main(int argc, char** argv) {
+    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/tst_menu-screens-XXXXXX.json"));
+    if (!config.open()) return 1;
+    config.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true, "screens": [
+        {"name": "tall", "x": 0, "y": 0, "width": 1280, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "short", "x": 1280, "y": 0, "width": 640, "height": 480, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMenu test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_menu.moc"

@@ -2,6 +2,7 @@
 #include "model/IniFile.h"
 #include "support/RulerFixture.h"
 
+#include <QMenu>
 #include <QtTest>
 
 class TestTray : public QObject {
@@ -12,6 +13,8 @@ class TestTray : public QObject {
     void withoutATrayTheRulerStays();
     void startsInTheTrayOnlyWithATray_data();
     void startsInTheTrayOnlyWithATray();
+    void menuHoldsItsEntriesWithoutBeingShown_data();
+    void menuHoldsItsEntriesWithoutBeingShown();
 };
 
 void TestTray::minimiseAndRestore_data() {
@@ -82,6 +85,51 @@ void TestTray::startsInTheTrayOnlyWithATray() {
         r.TrayIcon->activated(QSystemTrayIcon::Trigger); // a left click on the icon
         QVERIFY(r.isVisible() && !r.TrayIcon->isVisible());
     }
+}
+
+// Where the icon is a StatusNotifierItem, Qt exports the tray menu's actions
+// as they stand, and the notification area may read them without the menu
+// ever being about to show: they hold the tree's entries, in the language in
+// use, at every moment.
+enum class TrayStart { Shown, InTheTray, AfterAScreenGoes };
+Q_DECLARE_METATYPE(TrayStart)
+
+void TestTray::menuHoldsItsEntriesWithoutBeingShown_data() {
+    QTest::addColumn<TrayStart>("start");
+    QTest::newRow("started shown") << TrayStart::Shown;
+    QTest::newRow("started in the tray") << TrayStart::InTheTray;
+    QTest::newRow("its menu made again after a screen goes") << TrayStart::AfterAScreenGoes;
+}
+
+void TestTray::menuHoldsItsEntriesWithoutBeingShown() {
+    QFETCH(TrayStart, start);
+    RulerFixture f;
+    if (start == TrayStart::InTheTray) {
+        QFile ini(f.iniPath());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Display]\nMinimized=1\n");
+    }
+    TfrmRuler& r = f.start();
+    QCOMPARE(r.TrayIcon->isVisible(), start == TrayStart::InTheTray);
+    if (start == TrayStart::AfterAScreenGoes) {
+        emit qApp->screenRemoved(QGuiApplication::primaryScreen());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const auto entries = [&r] {
+        QStringList out;
+        QMenu* menu = r.TrayIcon->contextMenu();
+        if (!menu) return out;
+        for (const QAction* a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("-")
+                                     : a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        return out;
+    };
+    QCOMPARE(entries(), QStringList({"Show Scalimo", "-", "Exit"}));
+    QCOMPARE(f.m.LanguageItems[0]->Name, QString("menuLangDE"));
+    f.m.LanguageItems[0]->Click();
+    QCOMPARE(entries(), QStringList({"Scalimo anzeigen", "-", "Beenden"}));
+    f.m.menuEN->Click();
+    QCOMPARE(entries(), QStringList({"Show Scalimo", "-", "Exit"}));
 }
 
 QTEST_MAIN(TestTray)

@@ -16,6 +16,20 @@ class ScriptedWayland : public WaylandDesktop {
     std::optional<QPoint> pointer;
     std::optional<QPoint> xwaylandPointer() const override { return pointer; }
 };
+// An event of the kind Qt sends a window for the pointer.
+void send(QWindow& w, QEvent::Type type) {
+    const QPointF at(1, 1);
+    if (type == QEvent::MouseMove) {
+        QMouseEvent e(type, at, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &e);
+    } else if (type == QEvent::Enter) {
+        QEnterEvent e(at, at, at);
+        QCoreApplication::sendEvent(&w, &e);
+    } else {
+        QEvent e(type);
+        QCoreApplication::sendEvent(&w, &e);
+    }
+}
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<QPoint>)
@@ -58,9 +72,10 @@ void TestWaylandDesktop::session() {
     QTEST(isWaylandSession(waylandDisplay, sessionType), "wayland");
 }
 
-// XWayland's position counts only between an enter and a leave of one of
-// the program's windows: it goes on naming the window the pointer left, and
-// names one before the pointer ever entered.
+// XWayland's position counts only between a motion on one of the program's
+// windows and the pointer leaving it: XWayland goes on naming the window the
+// pointer left, and sends an enter event when a window is mapped under its
+// sprite (in the screen's middle) wherever the real pointer is.
 void TestWaylandDesktop::xwaylandPointer_data() {
     QTest::addColumn<bool>("read");
     QTest::addColumn<QList<int>>("events"); // on window 0 or 1: QEvent types
@@ -69,18 +84,20 @@ void TestWaylandDesktop::xwaylandPointer_data() {
     const std::optional<QPoint> at(QPoint(300, 40));
     auto e = [](std::initializer_list<int> l) { return QList<int>(l); };
     QTest::newRow("never entered: stale") << true << e({}) << std::optional<QPoint>() << true;
-    QTest::newRow("entered") << true << e({QEvent::Enter}) << at << false;
-    QTest::newRow("entered and left")
-        << true << e({QEvent::Enter, QEvent::Leave}) << std::optional<QPoint>() << true;
-    QTest::newRow("a move on the window") << true << e({QEvent::MouseMove}) << at << false;
+    QTest::newRow("an enter alone: a window mapped under the sprite")
+        << true << e({QEvent::Enter}) << std::optional<QPoint>() << true;
+    QTest::newRow("a move on the window") << true << e({QEvent::Enter, QEvent::MouseMove}) << at << false;
+    QTest::newRow("moved and left") << true << e({QEvent::MouseMove, QEvent::Leave})
+                                    << std::optional<QPoint>() << true;
     QTest::newRow("into the other before leaving the first")
-        << true << e({QEvent::Enter, 100 + QEvent::Enter, QEvent::Leave}) << at << false;
+        << true << e({QEvent::MouseMove, 100 + QEvent::MouseMove, QEvent::Leave}) << at << false;
     QTest::newRow("left both") << true
-                               << e({QEvent::Enter, 100 + QEvent::Enter, QEvent::Leave, 100 + QEvent::Leave})
+                               << e({QEvent::MouseMove, 100 + QEvent::MouseMove, QEvent::Leave,
+                                     100 + QEvent::Leave})
                                << std::optional<QPoint>() << true;
     QTest::newRow("the window under it hidden")
-        << true << e({QEvent::Enter, QEvent::Hide}) << std::optional<QPoint>() << true;
-    QTest::newRow("read failed") << false << e({QEvent::Enter}) << std::optional<QPoint>() << false;
+        << true << e({QEvent::MouseMove, QEvent::Hide}) << std::optional<QPoint>() << true;
+    QTest::newRow("read failed") << false << e({QEvent::MouseMove}) << std::optional<QPoint>() << false;
 }
 
 void TestWaylandDesktop::xwaylandPointer() {
@@ -94,10 +111,8 @@ void TestWaylandDesktop::xwaylandPointer() {
     setDesktop(nullptr);
     ScriptedWayland w(x11);
     QWindow windows[2];
-    for (int t : events) {
-        QEvent ev(QEvent::Type(t % 100));
-        QCoreApplication::sendEvent(&windows[t / 100], &ev);
-    }
+    for (int t : events)
+        send(windows[t / 100], QEvent::Type(t % 100));
     if (read) w.pointer = QPoint(300, 40);
     QCOMPARE(w.cursorPos(), position);
     QCOMPARE(w.pointerHidden(), hidden);
@@ -105,9 +120,8 @@ void TestWaylandDesktop::xwaylandPointer() {
     const Desktop::PointerPixel pp = w.pointerAndPixel(QPoint(1, 1));
     QCOMPARE(pp.pointer, position);
     QCOMPARE(pp.color, position ? std::optional<quint32>(0xFF204060u) : std::optional<quint32>());
-    // Back on a window of ours: no longer hidden.
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(&windows[1], &enter);
+    // Moved on a window of ours: no longer hidden.
+    send(windows[1], QEvent::MouseMove);
     w.pointer = QPoint(5, 6);
     QCOMPARE(w.cursorPos(), std::optional<QPoint>(QPoint(5, 6)));
     QVERIFY(!w.pointerHidden());

@@ -14,8 +14,11 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
-// Whether the pointer lies on one of the program's windows, from the enter
+// Whether the pointer lies on one of the program's windows, from the motion
 // and leave events Qt gets for them: what XWayland really tells a client.
+// An enter event alone does not count: XWayland sends one when a window is
+// mapped under its own idea of the pointer (its sprite starts in the
+// screen's middle) although the real pointer may be anywhere.
 class PointerOnOwnWindows : public QObject {
   public:
     bool any() const { return !m_windows.isEmpty(); }
@@ -24,7 +27,6 @@ class PointerOnOwnWindows : public QObject {
     // Sees every event of the program: the type first, cheaply.
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
-        case QEvent::Enter:
         case QEvent::MouseMove:
             if (o->isWindowType()) m_windows.insert(o);
             break;
@@ -202,7 +204,7 @@ std::optional<QPoint> WaylandDesktop::cursorPos() const {
     }
     // XWayland goes on naming the window the pointer last left (or, before
     // it ever entered one, the window under its sprite in the screen's
-    // middle): only the enter and leave events of our windows say that its
+    // middle): only the motion and leave events of our windows say that its
     // position is the pointer's. (A seat without a pointer sends none.)
     const std::optional<QPoint> x = xwaylandPointer();
     m_hidden = x && !(m_ownWindows && m_ownWindows->any());

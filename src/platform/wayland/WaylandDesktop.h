@@ -22,8 +22,8 @@ class PipeWireStreams;
 // Otherwise XWayland: it knows the pointer only while it lies over an X11
 // window and elsewhere keeps the last position it saw (and names the window
 // it last saw), so this desktop believes its position only while the pointer
-// lies on one of the program's own windows, as their enter and leave events
-// tell; elsewhere it gives no position (and says the pointer is hidden)
+// lies on one of the program's own windows, as their motion and leave
+// events tell; elsewhere it gives no position (and says the pointer is hidden)
 // rather than a stale one. Its pixels are those of the X11 windows.
 //
 // When the cast ends while the monitor table changed (the compositor ends

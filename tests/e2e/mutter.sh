@@ -10,7 +10,7 @@
 # Runs as root (CI) or as any user; the program runs as the same user.
 
 E2E_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-MUTTER_PORTAL_LOG=$E2E_DIR/portal-calls.log # dbus-monitor of the ScreenCast portal's calls
+MUTTER_SESSIONS=0
 
 # Fails the test with a message (a component that cannot start is a failure,
 # never a skip).
@@ -35,6 +35,11 @@ mutter_start() {
     esac
     shift
   done
+  # Each session in a folder of its own: its runtime folder, logs, frames.
+  MUTTER_SESSIONS=$((MUTTER_SESSIONS + 1))
+  MUTTER_DIR=$E2E_DIR/session$MUTTER_SESSIONS
+  MUTTER_PORTAL_LOG=$MUTTER_DIR/portal-calls.log # dbus-monitor of the ScreenCast portal's calls
+  mkdir -p "$MUTTER_DIR"
   local t
   for t in dbus-daemon dbus-monitor dbus-update-activation-environment pipewire wireplumber gst-launch-1.0 \
     /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gnome /usr/libexec/xdg-permission-store; do
@@ -53,25 +58,26 @@ mutter_start() {
       mutter_die "/tmp/.X11-unix is not mode 1777: XWayland cannot start"
   fi
 
-  export XDG_RUNTIME_DIR=$E2E_DIR/run HOME=$E2E_DIR/home XDG_DATA_HOME=$E2E_DIR/data
+  export XDG_RUNTIME_DIR=$MUTTER_DIR/run HOME=$MUTTER_DIR/home XDG_DATA_HOME=$MUTTER_DIR/data
   export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland
   export GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 LIBGL_ALWAYS_SOFTWARE=1
+  export XDG_CONFIG_HOME=$MUTTER_DIR/config
   mkdir -p "$XDG_RUNTIME_DIR" "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
   # Only the portal, its GNOME backend and the permission store can be
   # started on this bus; nothing installed besides answers in their place.
-  mkdir -p "$E2E_DIR/services"
+  mkdir -p "$MUTTER_DIR/services"
   local s
   for s in org.freedesktop.portal.Desktop:/usr/libexec/xdg-desktop-portal \
     org.freedesktop.impl.portal.desktop.gnome:/usr/libexec/xdg-desktop-portal-gnome \
     org.freedesktop.impl.portal.PermissionStore:/usr/libexec/xdg-permission-store; do
-    printf '[D-BUS Service]\nName=%s\nExec=%s\n' "${s%%:*}" "${s#*:}" >"$E2E_DIR/services/${s%%:*}.service"
+    printf '[D-BUS Service]\nName=%s\nExec=%s\n' "${s%%:*}" "${s#*:}" >"$MUTTER_DIR/services/${s%%:*}.service"
   done
-  cat >"$E2E_DIR/bus.conf" <<CONF
+  cat >"$MUTTER_DIR/bus.conf" <<CONF
 <busconfig>
   <type>session</type>
   <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <servicedir>$E2E_DIR/services</servicedir>
+  <servicedir>$MUTTER_DIR/services</servicedir>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -79,22 +85,23 @@ mutter_start() {
   </policy>
 </busconfig>
 CONF
-  dbus-daemon --nofork --config-file="$E2E_DIR/bus.conf" >"$E2E_DIR/dbus.log" 2>&1 &
-  E2E_PIDS+=($!)
+  MUTTER_PIDS=()
+  dbus-daemon --nofork --config-file="$MUTTER_DIR/bus.conf" >"$MUTTER_DIR/dbus.log" 2>&1 &
+  mutter_keep $!
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
   local i
   for i in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/bus" ] && break; sleep 0.1; done
-  [ -S "$XDG_RUNTIME_DIR/bus" ] || mutter_die "the session bus did not start: $(cat "$E2E_DIR/dbus.log")"
+  [ -S "$XDG_RUNTIME_DIR/bus" ] || mutter_die "the session bus did not start: $(cat "$MUTTER_DIR/dbus.log")"
   # Every call to the ScreenCast portal, for the checks on what was asked.
   dbus-monitor --session "interface='org.freedesktop.portal.ScreenCast'" >"$MUTTER_PORTAL_LOG" 2>&1 &
-  E2E_PIDS+=($!)
+  mutter_keep $!
 
-  pipewire >"$E2E_DIR/pipewire.log" 2>&1 &
-  E2E_PIDS+=($!)
+  pipewire >"$MUTTER_DIR/pipewire.log" 2>&1 &
+  mutter_keep $!
   for i in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.1; done
-  [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || mutter_die "pipewire did not start: $(tail -5 "$E2E_DIR/pipewire.log")"
-  wireplumber >"$E2E_DIR/wireplumber.log" 2>&1 &
-  E2E_PIDS+=($!)
+  [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || mutter_die "pipewire did not start: $(tail -5 "$MUTTER_DIR/pipewire.log")"
+  wireplumber >"$MUTTER_DIR/wireplumber.log" 2>&1 &
+  mutter_keep $!
 
   if [ -n "$fractional" ]; then
     # The keyfile backend (GSETTINGS_BACKEND=keyfile) reads this file.
@@ -103,7 +110,7 @@ CONF
   fi
   local args=(--headless --wayland) m
   for m in $monitors; do args+=(--virtual-monitor "$m"); done
-  MUTTER_LOG=$E2E_DIR/compositor.log
+  MUTTER_LOG=$MUTTER_DIR/compositor.log
   if [ -n "$shell" ]; then
     mutter_start_system_bus
     gnome-shell "${args[@]}" >"$MUTTER_LOG" 2>&1 &
@@ -111,7 +118,7 @@ CONF
     mutter "${args[@]}" >"$MUTTER_LOG" 2>&1 &
   fi
   MUTTER_PID=$!
-  E2E_PIDS+=($!)
+  mutter_keep $!
   export WAYLAND_DISPLAY=wayland-0
   DISPLAY=""
   for i in $(seq 300); do
@@ -131,20 +138,41 @@ CONF
     XDG_DATA_HOME HOME GSETTINGS_BACKEND NO_AT_BRIDGE ||
     mutter_die "could not pass the display to the bus's services"
 
-  coproc MUTTER_CTL { exec /usr/bin/python3 "$E2E_SRC/mutter_ctl.py" 2>>"$E2E_DIR/mutter_ctl.log"; }
-  E2E_PIDS+=($MUTTER_CTL_PID)
+  coproc MUTTER_CTL { exec /usr/bin/python3 "$E2E_SRC/mutter_ctl.py" 2>>"$MUTTER_DIR/mutter_ctl.log"; }
+  mutter_keep "$MUTTER_CTL_PID"
   mutter_ctl state || mutter_die "Mutter's D-Bus interfaces do not answer: $MCTL_REPLY"
   MUTTER_STATE=$MCTL_REPLY
   MUTTER_CONNECTORS=$(mutter_monitor_field '["connector"]')
   # A pointer device now, as a desktop with a mouse has: XWayland's seat
   # gets its pointer from it.
-  mutter_ctl pointer "${MUTTER_CONNECTORS%% *}" 1900 1060 || mutter_die "no RemoteDesktop pointer: $MCTL_REPLY"
+  mutter_ctl pointer "${MUTTER_CONNECTORS%% *}" 8 8 || mutter_die "no RemoteDesktop pointer: $MCTL_REPLY"
+}
+
+# A process of the session: ended by mutter_stop, or at the test's end.
+mutter_keep() { MUTTER_PIDS+=("$1"); E2E_PIDS+=("$1"); }
+
+# Ends the session (the program first, if it runs), so that the next one
+# starts afresh; the bus's services end with their bus.
+mutter_stop() {
+  [ -n "${E2E_APP_PID:-}" ] && kill -TERM "$E2E_APP_PID" 2>/dev/null && e2e_wait_exit 5
+  [ -n "${MUTTER_CTL_PID:-}" ] && echo quit >&"${MUTTER_CTL[1]}" 2>/dev/null
+  local running=" $(jobs -p | tr '\n' ' ') " p i
+  for p in "${MUTTER_PIDS[@]}"; do [[ $running == *" $p "* ]] && kill "$p" 2>/dev/null; done
+  for p in "${MUTTER_PIDS[@]}"; do
+    for i in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+    [[ $running == *" $p "* ]] && kill -KILL "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
+  MUTTER_PIDS=()
+  unset MUTTER_CTL_PID
+  # XWayland's display, should Mutter have left it behind.
+  rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}" 2>/dev/null
 }
 
 # gnome-shell wants a system bus (accounts, login manager): a private one
 # that answers nothing but the bus itself.
 mutter_start_system_bus() {
-  cat >"$E2E_DIR/system-bus.conf" <<CONF
+  cat >"$MUTTER_DIR/system-bus.conf" <<CONF
 <busconfig>
   <type>system</type>
   <listen>unix:path=$XDG_RUNTIME_DIR/system_bus</listen>
@@ -155,8 +183,8 @@ mutter_start_system_bus() {
   </policy>
 </busconfig>
 CONF
-  dbus-daemon --nofork --config-file="$E2E_DIR/system-bus.conf" >"$E2E_DIR/system-bus.log" 2>&1 &
-  E2E_PIDS+=($!)
+  dbus-daemon --nofork --config-file="$MUTTER_DIR/system-bus.conf" >"$MUTTER_DIR/system-bus.log" 2>&1 &
+  mutter_keep $!
   export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/system_bus
   local i
   for i in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/system_bus" ] && break; sleep 0.1; done
@@ -203,46 +231,62 @@ mutter_start_portal() {
   [ -n "$MUTTER_CURSOR_MODES" ] || mutter_die "xdg-desktop-portal serves no ScreenCast interface"
 }
 
-# The native window of known pixels on the first monitor, maximized; waits
-# until a frame shows it and sets PATTERN_DX, PATTERN_DY: where its pixel
-# 0,0 lies in the frame of the monitor $1 (default the first).
+# The native window of known pixels, maximized on the primary monitor;
+# waits until a frame shows it and sets PATTERN_X0, PATTERN_Y0 (where its
+# pixel 0,0 lies, in the layout's coordinates, as X11 clients count them)
+# and PATTERN_UNIT (how many of those one of its pixels covers: the scale in
+# Mutter's physical layout, else 1).
 mutter_start_pattern() {
-  local connector=${1:-${MUTTER_CONNECTORS%% *}} i
-  rm -f "$E2E_DIR/pattern.ready"
-  GDK_BACKEND=wayland /usr/bin/python3 "$E2E_SRC/pattern_window.py" "$E2E_DIR/pattern.ready" \
-    >"$E2E_DIR/pattern.log" 2>&1 &
-  E2E_PIDS+=($!)
-  for i in $(seq 100); do [ -s "$E2E_DIR/pattern.ready" ] && break; sleep 0.1; done
-  [ -s "$E2E_DIR/pattern.ready" ] || mutter_die "the pattern window did not draw: $(cat "$E2E_DIR/pattern.log")"
+  local i
+  rm -f "$MUTTER_DIR/pattern.ready"
+  GDK_BACKEND=wayland /usr/bin/python3 "$E2E_SRC/pattern_window.py" "$MUTTER_DIR/pattern.ready" \
+    >"$MUTTER_DIR/pattern.log" 2>&1 &
+  mutter_keep $!
+  for i in $(seq 100); do [ -s "$MUTTER_DIR/pattern.ready" ] && break; sleep 0.1; done
+  [ -s "$MUTTER_DIR/pattern.ready" ] || mutter_die "the pattern window did not draw: $(cat "$MUTTER_DIR/pattern.log")"
   for i in $(seq 20); do
-    mutter_shot "$connector" "$E2E_DIR/pattern.png" && pattern_origin "$E2E_DIR/pattern.png" && return 0
+    mutter_shots "$MUTTER_DIR/pattern" && pattern_origin "$MUTTER_DIR/pattern" && return 0
     sleep 0.3
   done
-  mutter_die "no frame shows the pattern window"
+  mutter_die "no frame shows the pattern window ($(cat "$MUTTER_DIR/pattern.ready"))"
 }
 
-# One frame of monitor $1 (no pointer drawn) as PNG file $2.
-mutter_shot() { mutter_ctl shot "$1" "$2"; }
+# One frame of every monitor, without the pointer: PREFIX-CONNECTOR.png.
+mutter_shots() { # prefix
+  local c
+  for c in $MUTTER_CONNECTORS; do mutter_ctl shot "$c" "$1-$c.png" || return 1; done
+}
 
-# The colour (#RRGGBB) the pattern has at frame pixel X, Y, given where its
-# origin lies.
+# The colour (#RRGGBB) of the frames PREFIX-*.png at the point X, Y of the
+# layout.
+frame_colour() { # prefix x y
+  mutter_ctl frame "$2" "$3" || return 1
+  local c fx fy
+  read -r c fx fy <<<"$MCTL_REPLY"
+  pixel_of "$1-$c.png" "$fx" "$fy"
+}
+
+# The colour (#RRGGBB) the pattern has at the point X, Y of the layout.
 pattern_colour() { # x y
-  local x=$(($1 - PATTERN_DX)) y=$(($2 - PATTERN_DY))
+  local x=$((($1 - PATTERN_X0) / PATTERN_UNIT)) y=$((($2 - PATTERN_Y0) / PATTERN_UNIT))
   printf '#%02X%02X%02X\n' $((x & 255)) $((y & 255)) $((((x >> 8) & 15) | (((y >> 8) & 15) << 4)))
 }
 
-# Reads from the frame where the pattern's pixel 0,0 lies: the pixel at
-# 400,300 of the frame tells which of the pattern's it is. False unless the
-# pixels around agree (the window is there and unscaled).
-pattern_origin() { # frame.png
+# Reads from the frames PREFIX-*.png where the pattern's pixel 0,0 lies:
+# the pixel at 400,200 tells which of the pattern's it is. False unless
+# the pixels around agree (the window is there, each of its pixels whole).
+pattern_origin() { # prefix
   local c r g b px py x y
-  c=$(pixel_of "$1" 400 300)
+  PATTERN_UNIT=1
+  [ "$(mutter_monitor_field '["layout"]' | cut -d' ' -f1)" = 2 ] &&
+    PATTERN_UNIT=$(mutter_monitor_field '["scale"]' | cut -d' ' -f1 | cut -d. -f1)
+  c=$(frame_colour "$1" 400 200) || return 1
   r=$((16#${c:1:2})) g=$((16#${c:3:2})) b=$((16#${c:5:2}))
   px=$(((b & 15) << 8 | r)) py=$(((b >> 4) << 8 | g))
-  PATTERN_DX=$((400 - px)) PATTERN_DY=$((300 - py))
-  for x in 390 410 650; do
-    for y in 290 310 333; do
-      [ "$(pixel_of "$1" "$x" "$y")" = "$(pattern_colour "$x" "$y")" ] || return 1
+  PATTERN_X0=$((400 - px * PATTERN_UNIT)) PATTERN_Y0=$((200 - py * PATTERN_UNIT))
+  for x in 390 410 652; do
+    for y in 190 210 334; do
+      [ "$(frame_colour "$1" "$x" "$y")" = "$(pattern_colour "$x" "$y")" ] || return 1
     done
   done
 }

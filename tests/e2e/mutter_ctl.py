@@ -6,11 +6,18 @@ compositor's own D-Bus interfaces on the session bus:
                            answers each with one line ("ok ..." or "error ...")
 
   state                    the monitors: JSON [{connector, x, y, scale, width,
-                           height, match}] (x, y logical; width, height in
-                           pixels of the monitor's mode)
+                           height, match, layout}] (x, y in the layout's
+                           coordinates; width, height in pixels of the
+                           monitor's mode; layout 1 logical, 2 physical)
+  frame X Y                the monitor under the point X, Y of the layout
+                           (as X11 clients see it) and the frame's pixel
+                           there: "ok CONNECTOR FX FY"
   pointer CONNECTOR X Y    moves the pointer to X, Y in pixels of that
                            monitor's frame (a RemoteDesktop session of its
                            own, kept while this runs)
+  at X Y                   moves the pointer to the point X, Y of the layout
+  key NAME                 presses and releases a key (X keysym name: Return,
+                           Tab, space) on the RemoteDesktop keyboard
   shot CONNECTOR FILE      one frame of that monitor without the pointer, as
                            PNG; answers "ok WIDTH HEIGHT"
   scale CONNECTOR SCALE    gives the monitor that scale (ApplyMonitorsConfig)
@@ -65,13 +72,24 @@ def monitors():
         for mode in mlist:
             if mode[6].get("is-current"):
                 modes[connector] = (mode[1], mode[2], f"{vendor}:{product}:{ser}")
+    layout = props.get("layout-mode", 1)
     out = []
     for x, y, scale, rotation, primary, lmons, lprops in logical:
         for (connector, *_rest) in lmons:
             w, h, match = modes[connector]
             out.append({"connector": connector, "x": x, "y": y, "scale": scale, "width": w,
-                        "height": h, "primary": primary, "match": match})
+                        "height": h, "primary": primary, "match": match, "layout": layout})
     return out
+
+
+def to_frame(x, y):
+    for m in monitors():
+        # In the logical layout a monitor covers its size over its scale.
+        k = m["scale"] if m["layout"] == 1 else 1.0
+        fx, fy = (x - m["x"]) * k, (y - m["y"]) * k
+        if 0 <= fx < m["width"] and 0 <= fy < m["height"]:
+            return m["connector"], fx, fy
+    raise RuntimeError(f"no monitor at {x},{y}")
 
 
 def wait_signal(path, iface, member, timeout=10.0):
@@ -132,6 +150,14 @@ class Pointer:
         call("org.gnome.Mutter.RemoteDesktop", self.rd, "org.gnome.Mutter.RemoteDesktop.Session", "Start")
         for w in waits.values():
             w()
+
+    def key(self, name):
+        if not self.rd:
+            self.start([m["connector"] for m in monitors()])
+        keysym = {"Return": 0xff0d, "Tab": 0xff09, "space": 0x20, "Escape": 0xff1b}[name]
+        for down in (True, False):
+            call("org.gnome.Mutter.RemoteDesktop", self.rd, "org.gnome.Mutter.RemoteDesktop.Session",
+                 "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, down)))
 
     def move(self, connector, x, y):
         if connector not in self.streams:
@@ -220,6 +246,16 @@ def main():
                 answer = json.dumps(monitors())
             elif cmd == "pointer":
                 pointer.move(words[1], float(words[2]), float(words[3]))
+                answer = ""
+            elif cmd == "frame":
+                c, fx, fy = to_frame(float(words[1]), float(words[2]))
+                answer = "%s %d %d" % (c, int(fx), int(fy))
+            elif cmd == "at":
+                c, fx, fy = to_frame(float(words[1]), float(words[2]))
+                pointer.move(c, fx, fy)
+                answer = ""
+            elif cmd == "key":
+                pointer.key(words[1])
                 answer = ""
             elif cmd == "shot":
                 answer = "%d %d" % shot(words[1], words[2])

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A native Wayland window (GTK 3, GDK_BACKEND=wayland) of known pixels:
-undecorated and maximized, its pixel (x, y), counted in the buffer's own
-pixels from its top left corner, is
+undecorated and maximized, its pixel (x, y), counted in logical pixels from
+its top left corner (a block of SCALE x SCALE pixels of its buffer), is
 
   R = x & 255, G = y & 255, B = ((x >> 8) & 15) | (((y >> 8) & 15) << 4)
 
@@ -9,7 +9,7 @@ so that any pixel of a screenshot tells where in the window it lies.
 
   pattern_window.py READY_FILE
 
-writes "WIDTH HEIGHT SCALE" (buffer pixels, buffer scale) to READY_FILE each
+writes "WIDTH HEIGHT SCALE" (logical pixels, buffer scale) to READY_FILE each
 time it has drawn a new size.
 """
 import sys
@@ -56,11 +56,11 @@ class PatternWindow(Gtk.Window):
     def on_draw(self, widget, cr):
         scale = self.get_scale_factor()
         alloc = self.get_allocation()
-        size = (alloc.width * scale, alloc.height * scale, scale)
+        size = (alloc.width, alloc.height, scale)
         if self.drawn != size:
             self.surface, self.data = pattern(size[0], size[1])
-            self.surface.set_device_scale(scale, scale)
         cr.set_source_surface(self.surface, 0, 0)
+        cr.get_source().set_filter(cairo.FILTER_NEAREST)
         cr.set_operator(cairo.OPERATOR_SOURCE)
         cr.paint()
         if self.drawn != size:

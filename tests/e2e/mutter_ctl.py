@@ -16,6 +16,8 @@ compositor's own D-Bus interfaces on the session bus:
                            monitor's frame (a RemoteDesktop session of its
                            own, kept while this runs)
   at X Y                   moves the pointer to the point X, Y of the layout
+  click                    presses and releases the left button where the
+                           pointer is
   key NAME                 presses and releases a key (X keysym name: Return,
                            Tab, space) on the RemoteDesktop keyboard
   shot CONNECTOR FILE      one frame of that monitor without the pointer, as
@@ -26,7 +28,7 @@ compositor's own D-Bus interfaces on the session bus:
                            restore token TOKEN, as xdg-desktop-portal-gnome
                            stores it after the dialog
   lookup TOKEN             the permission store's entry for TOKEN: "ok none"
-                           or "ok PERMISSIONS"
+                           or "ok PERMISSIONS DATA" (GVariant text)
   quit
 
 The frames are read with GStreamer's pipewiresrc (gst-launch-1.0) and turned
@@ -158,6 +160,13 @@ class Pointer:
         for down in (True, False):
             call("org.gnome.Mutter.RemoteDesktop", self.rd, "org.gnome.Mutter.RemoteDesktop.Session",
                  "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, down)))
+            time.sleep(0.05)
+
+    def click(self):
+        for down in (True, False):
+            call("org.gnome.Mutter.RemoteDesktop", self.rd, "org.gnome.Mutter.RemoteDesktop.Session",
+                 "NotifyPointerButton", GLib.Variant("(ib)", (0x110, down)))  # BTN_LEFT
+            time.sleep(0.05)
 
     def move(self, connector, x, y):
         if connector not in self.streams:
@@ -224,12 +233,14 @@ def grant(token, connectors):
 
 def lookup(token):
     try:
-        perms, data = call(*STORE, "Lookup", GLib.Variant("(ss)", ("screencast", token)))
+        reply = bus.call_sync(*STORE, "Lookup", GLib.Variant("(ss)", ("screencast", token)), None,
+                              Gio.DBusCallFlags.NONE, 10000, None)
     except GLib.Error as e:
         if "NotFound" in e.message or "No entry" in e.message:
             return "none"
         raise
-    return json.dumps(perms)
+    perms, data = reply.get_child_value(0), reply.get_child_value(1)
+    return perms.print_(False) + " " + data.print_(True)
 
 
 def main():
@@ -253,6 +264,9 @@ def main():
             elif cmd == "at":
                 c, fx, fy = to_frame(float(words[1]), float(words[2]))
                 pointer.move(c, fx, fy)
+                answer = ""
+            elif cmd == "click":
+                pointer.click()
                 answer = ""
             elif cmd == "key":
                 pointer.key(words[1])

@@ -124,7 +124,7 @@ run_row() { # name compositor monitors scale token change
     local asked_again
     asked_again=$(mutter_portal_calls | grep -c '^SelectSources$')
     check "$name: the portal is asked once more, without a token ($asked_again times)" test "$asked_again" -eq 1
-    [ "$asked_again" -ge 1 ] && accept_dialog
+    [ "$asked_again" -ge 1 ] && accept_dialog && pass "$name: the dialog is accepted, the cast opened"
   else
     wait_calls 1 OpenPipeWireRemote
     check "$name: the stored token was sent: $(mutter_portal_calls | tr '\n' ',')" \
@@ -150,10 +150,11 @@ run_row() { # name compositor monitors scale token change
   check "$name: ends on SIGTERM" e2e_wait_exit 5
   local written
   written=$(mutter_ini_token)
+  [ "$token" = bad ] && check "$name: the rejected token is not written back" test "$written" != "$stored"
   check "$name: a restore token is stored at exit ($written)" \
     bash -c "grep -qxE '[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}' <<<'$written'"
   if mutter_ctl lookup "$written" && [ "$MCTL_REPLY" != none ]; then
-    pass "$name: the permission store holds it"
+    pass "$name: the permission store holds it: $MCTL_REPLY"
   else
     fail "$name: the permission store does not hold the stored token ($MCTL_REPLY)"
   fi
@@ -173,17 +174,22 @@ wait_calls() { # n method
   return 1
 }
 
-# The portal's dialog: waits for it (a window of xdg-desktop-portal-gnome),
-# then Return through Mutter's RemoteDesktop keyboard.
+# The portal's dialog (xdg-desktop-portal-gnome 43): once Start is asked, it
+# shows with "Remember this selection" checked (persist mode 2) and no
+# monitor chosen; Tab goes to that box, Tab to the monitor's row (which
+# chooses it), Tab to Cancel, Tab to Share, and Return presses it. The keys
+# come from Mutter's RemoteDesktop keyboard; the dialog has the focus.
 accept_dialog() {
-  local i
-  sleep 2
-  for i in 1 2 3; do
-    mutter_ctl key Return
-    wait_calls 1 OpenPipeWireRemote && return 0
+  local k
+  wait_calls 1 Start || { fail "no Start after the second SelectSources"; return 1; }
+  sleep 2 # drawn and focused
+  for k in Tab Tab Tab Tab Return; do
+    mutter_ctl key "$k" || { fail "no key $k: $MCTL_REPLY"; return 1; }
+    sleep 0.3
   done
-  fail "the portal's dialog could not be accepted"
+  wait_calls 1 OpenPipeWireRemote && return 0
   mutter_shots "$MUTTER_DIR/dialog"
+  fail "the portal's dialog was not accepted (see $MUTTER_DIR/dialog-*.png)"
 }
 
 run_cases() { # name

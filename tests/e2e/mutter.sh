@@ -140,6 +140,9 @@ CONF
 
   coproc MUTTER_CTL { exec /usr/bin/python3 "$E2E_SRC/mutter_ctl.py" 2>>"$MUTTER_DIR/mutter_ctl.log"; }
   mutter_keep "$MUTTER_CTL_PID"
+  # Plain descriptors: a coprocess's own are closed in subshells, and the
+  # helpers below run in command substitutions.
+  exec {MCTL_TO}>&"${MUTTER_CTL[1]}" {MCTL_FROM}<&"${MUTTER_CTL[0]}"
   mutter_ctl state || mutter_die "Mutter's D-Bus interfaces do not answer: $MCTL_REPLY"
   MUTTER_STATE=$MCTL_REPLY
   MUTTER_CONNECTORS=$(mutter_monitor_field '["connector"]')
@@ -155,7 +158,10 @@ mutter_keep() { MUTTER_PIDS+=("$1"); E2E_PIDS+=("$1"); }
 # starts afresh; the bus's services end with their bus.
 mutter_stop() {
   [ -n "${E2E_APP_PID:-}" ] && kill -TERM "$E2E_APP_PID" 2>/dev/null && e2e_wait_exit 5
-  [ -n "${MUTTER_CTL_PID:-}" ] && echo quit >&"${MUTTER_CTL[1]}" 2>/dev/null
+  if [ -n "${MUTTER_CTL_PID:-}" ]; then
+    echo quit >&"$MCTL_TO" 2>/dev/null
+    exec {MCTL_TO}>&- {MCTL_FROM}<&-
+  fi
   local running=" $(jobs -p | tr '\n' ' ') " p i
   for p in "${MUTTER_PIDS[@]}"; do [[ $running == *" $p "* ]] && kill "$p" 2>/dev/null; done
   for p in "${MUTTER_PIDS[@]}"; do
@@ -194,9 +200,9 @@ CONF
 # One command to mutter_ctl.py; its answer (less "ok ") in MCTL_REPLY. True
 # when it answered ok.
 mutter_ctl() {
-  echo "$*" >&"${MUTTER_CTL[1]}"
+  echo "$*" >&"$MCTL_TO"
   local line=""
-  read -r -t 60 line <&"${MUTTER_CTL[0]}"
+  read -r -t 60 line <&"$MCTL_FROM"
   MCTL_REPLY=${line#ok}
   MCTL_REPLY=${MCTL_REPLY# }
   [ "${line%% *}" = ok ]
@@ -257,13 +263,23 @@ mutter_shots() { # prefix
   for c in $MUTTER_CONNECTORS; do mutter_ctl shot "$c" "$1-$c.png" || return 1; done
 }
 
-# The colour (#RRGGBB) of the frames PREFIX-*.png at the point X, Y of the
-# layout.
+# The colours (#RRGGBB, each once) of the frames PREFIX-*.png under the
+# pixel X, Y of the layout: one, or with a scale several frame pixels that
+# a program may take for it.
+frame_colours() { # prefix x y
+  mutter_ctl frame "$2" "$3" || return 1
+  local c x0 y0 x1 y1
+  read -r c x0 y0 x1 y1 <<<"$MCTL_REPLY"
+  convert "$1-$c.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage -depth 8 txt:- |
+    sed -n 's/.* #\([0-9A-F]\{6\}\).*/#\1/p' | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+# The colour at the top left of those: the one for the layout's pixel in
+# Mutter's physical layout or without a scale.
 frame_colour() { # prefix x y
   mutter_ctl frame "$2" "$3" || return 1
-  local c fx fy
-  read -r c fx fy <<<"$MCTL_REPLY"
-  pixel_of "$1-$c.png" "$fx" "$fy"
+  local c x0 y0 x1 y1
+  read -r c x0 y0 x1 y1 <<<"$MCTL_REPLY"
+  pixel_of "$1-$c.png" "$x0" "$y0"
 }
 
 # The colour (#RRGGBB) the pattern has at the point X, Y of the layout.

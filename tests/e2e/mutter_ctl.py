@@ -9,9 +9,10 @@ compositor's own D-Bus interfaces on the session bus:
                            height, match, layout}] (x, y in the layout's
                            coordinates; width, height in pixels of the
                            monitor's mode; layout 1 logical, 2 physical)
-  frame X Y                the monitor under the point X, Y of the layout
-                           (as X11 clients see it) and the frame's pixel
-                           there: "ok CONNECTOR FX FY"
+  frame X Y                the monitor under the pixel X, Y of the layout
+                           (as X11 clients see it) and the frame's pixels
+                           that it covers: "ok CONNECTOR FX0 FY0 FX1 FY1"
+                           (from FX0, FY0 up to but without FX1, FY1)
   pointer CONNECTOR X Y    moves the pointer to X, Y in pixels of that
                            monitor's frame (a RemoteDesktop session of its
                            own, kept while this runs)
@@ -31,14 +32,13 @@ compositor's own D-Bus interfaces on the session bus:
                            or "ok PERMISSIONS DATA" (GVariant text)
   quit
 
-The frames are read with GStreamer's pipewiresrc (gst-launch-1.0) and turned
-into PNG by ImageMagick's convert.
+The frames are read with GStreamer's pipewiresrc and pngenc (gst-launch-1.0).
 """
 import json
+import math
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 import gi
@@ -181,19 +181,15 @@ def shot(connector, path):
         stream, added = record(sc, connector, CURSOR_HIDDEN)
         mutter("Start", None, None, sc, "org.gnome.Mutter.ScreenCast.Session")
         (node,) = added()
-        params = call("org.gnome.Mutter.ScreenCast", stream, "org.freedesktop.DBus.Properties", "Get",
-                      GLib.Variant("(ss)", ("org.gnome.Mutter.ScreenCast.Stream", "Parameters")))[0]
-        w, h = params["size"]
-        with tempfile.NamedTemporaryFile(suffix=".rgb", dir=os.path.dirname(os.path.abspath(path))) as raw:
-            subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", "num-buffers=1",
-                            "always-copy=true", "!", "videoconvert", "!",
-                            f"video/x-raw,format=RGB,width={w},height={h}", "!",
-                            "filesink", f"location={raw.name}"],
-                           check=True, timeout=20, stdout=subprocess.DEVNULL)
-            if os.path.getsize(raw.name) != w * h * 3:
-                raise RuntimeError(f"frame of {os.path.getsize(raw.name)} bytes, not {w}x{h} RGB")
-            subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "8", f"rgb:{raw.name}", path], check=True)
-        return w, h
+        # The stream's size is in the layout's units (logical with a
+        # scale); the frame has the monitor's pixels: the PNG tells.
+        subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", "num-buffers=1",
+                        "always-copy=true", "!", "videoconvert", "!", "pngenc", "!",
+                        "filesink", f"location={path}"],
+                       check=True, timeout=15, stdout=subprocess.DEVNULL)
+        size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True,
+                              text=True).stdout.split()
+        return int(size[0]), int(size[1])
     finally:
         try:
             mutter("Stop", None, None, sc, "org.gnome.Mutter.ScreenCast.Session")
@@ -259,8 +255,11 @@ def main():
                 pointer.move(words[1], float(words[2]), float(words[3]))
                 answer = ""
             elif cmd == "frame":
-                c, fx, fy = to_frame(float(words[1]), float(words[2]))
-                answer = "%s %d %d" % (c, int(fx), int(fy))
+                x, y = int(words[1]), int(words[2])
+                c, fx, fy = to_frame(x, y)
+                _, fx1, fy1 = to_frame(x + 1 - 1e-9, y + 1 - 1e-9)
+                answer = "%s %d %d %d %d" % (c, math.floor(fx), math.floor(fy), math.floor(fx1) + 1,
+                                             math.floor(fy1) + 1)
             elif cmd == "at":
                 c, fx, fy = to_frame(float(words[1]), float(words[2]))
                 pointer.move(c, fx, fy)

@@ -74,11 +74,13 @@ reference_line() { # x y colour out
   done
   return 1
 }
-# Waits up to 5 s for the program's line to equal the reference file.
-line_becomes() { # reference
-  local i
+# Waits up to 5 s for the program's line to equal one of the reference
+# files.
+line_becomes() { # reference...
+  local i r
   for i in $(seq 20); do
-    line_of "$RULER" "$DISPLAY" "$E2E_DIR/now.rgb" && cmp -s "$E2E_DIR/now.rgb" "$1" && return 0
+    line_of "$RULER" "$DISPLAY" "$E2E_DIR/now.rgb" || { sleep 0.25; continue; }
+    for r in "$@"; do cmp -s "$E2E_DIR/now.rgb" "$r" && return 0; done
     sleep 0.25
   done
   return 1
@@ -215,14 +217,25 @@ if len(m) > 1: print(int(m[1]["x"]) + 200, int(m[1]["y"]) + 300)' "$MUTTER_STATE
       expected=$(pattern_colour "$x" "$y")
       check "$name: the frame shows the pattern at $x,$y ($colour, pattern $expected)" test "$colour" = "$expected"
     fi
-    reference_line "$x" "$y" "$colour" "$E2E_DIR/ref.rgb" || fail "$name: the X11 reference line does not settle"
-    check "$name: pointer over $what at $x,$y: the line reads as on X11 over $colour" line_becomes "$E2E_DIR/ref.rgb"
+    # With a scale the pixel covers several of the frame's: the line may
+    # give the colour of any of them.
+    local refs=() k=0
+    for colour in $(frame_colours "$MUTTER_DIR/frame" "$x" "$y"); do
+      k=$((k + 1))
+      reference_line "$x" "$y" "$colour" "$E2E_DIR/ref$k.rgb" || fail "$name: the X11 reference line does not settle"
+      refs+=("$E2E_DIR/ref$k.rgb")
+    done
+    check "$name: pointer over $what at $x,$y: the line reads as on X11 over $(frame_colours "$MUTTER_DIR/frame" "$x" "$y" | sed 's/ / or /g')" \
+      line_becomes "${refs[@]}"
   done
   check_magnifier "$name"
 }
 
 # Magnifier 2 (zoom 5): its blocks of 5 from 5,5 of its window show the
-# pixels from 18 left and above its corner, in the frames.
+# pixels from 18 left and above its corner, in the frames. Not next to the
+# crosshair's lines (8 from that corner): with a scale the compositor's
+# filtering spreads them over their neighbours, differently from frame to
+# frame.
 check_magnifier() { # name
   local mag mw mh mx my i j bad=0 seen="" sx sy got want
   mag=$(xdotool search --onlyvisible --name '^Scalimo Magnifier 2$' 2>/dev/null | head -1)
@@ -230,14 +243,14 @@ check_magnifier() { # name
   read -r mw mh mx my < <(geometry_of "$mag" | tr 'x+' '  ')
   import -window "$mag" "$MUTTER_DIR/mag.png" 2>/dev/null || { fail "$1: no picture of magnifier 2"; return; }
   mutter_shots "$MUTTER_DIR/frame"
-  for i in 1 5 9 13 15; do
-    for j in 1 3 11 15; do
+  for i in 1 4 12 15; do
+    for j in 1 4 12 15; do
       # At a scale of 1.5 only even positions are whole frame pixels.
       sx=$(((mx - 18 + i) / 2 * 2)) sy=$(((my - 18 + j) / 2 * 2))
       i=$((sx - mx + 18)) j=$((sy - my + 18))
       got=$(pixel_of "$MUTTER_DIR/mag.png" $((5 + 5 * i + 2)) $((5 + 5 * j + 2)))
-      want=$(frame_colour "$MUTTER_DIR/frame" "$sx" "$sy")
-      [ "$got" = "$want" ] || { bad=$((bad + 1)); seen="$seen $sx,$sy:$got/$want"; }
+      want=$(frame_colours "$MUTTER_DIR/frame" "$sx" "$sy")
+      [[ " $want " == *" $got "* ]] || { bad=$((bad + 1)); seen="$seen $sx,$sy:$got/$want"; }
     done
   done
   check "$1: magnifier 2 at $mx,$my shows the frame's pixels (mismatches:${seen:- none})" test "$bad" -eq 0

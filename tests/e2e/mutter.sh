@@ -26,11 +26,12 @@ mutter_die() { echo "FAIL: $*" >&2; exit 1; }
 # Sets WAYLAND_DISPLAY, DISPLAY, XAUTHORITY; MUTTER_CONNECTORS (Meta-0 ...).
 mutter_start() {
   local monitors="1920x1080" fractional="" shell=""
+  MUTTER_SHELL=""
   while [ $# -gt 0 ]; do
     case $1 in
     --monitors) monitors=$2; shift ;;
     --fractional) fractional=1 ;;
-    --shell) shell=1 ;;
+    --shell) shell=1 MUTTER_SHELL=1 ;;
     *) mutter_die "mutter_start: unknown option $1" ;;
     esac
     shift
@@ -251,6 +252,9 @@ mutter_start_pattern() {
   for i in $(seq 100); do [ -s "$MUTTER_DIR/pattern.ready" ] && break; sleep 0.1; done
   [ -s "$MUTTER_DIR/pattern.ready" ] || mutter_die "the pattern window did not draw: $(cat "$MUTTER_DIR/pattern.log")"
   for i in $(seq 20); do
+    # gnome-shell starts in its overview: leave it.
+    [ -n "$MUTTER_SHELL" ] && gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell \
+      -m org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive "<false>" >/dev/null
     mutter_shots "$MUTTER_DIR/pattern" && pattern_origin "$MUTTER_DIR/pattern" && return 0
     sleep 0.3
   done

@@ -35,7 +35,8 @@ ROWS=(
 SETTINGS=("[Display]" "PMTShow=1")
 
 # --- the X11 reference: the same program on Xvfb and openbox --------------
-e2e_start_x 1920x1080
+# Wide enough for the points of two monitors side by side.
+e2e_start_x 3840x1080
 REF_DISPLAY=$DISPLAY
 e2e_install "$1" "$E2E_DIR/ref"
 printf '%s\n' "[Internal]" "FirstRun=0" "[General]" "StartupCheck=0" "${SETTINGS[@]}" >"$E2E_DIR/ref/scalimo.ini"
@@ -83,6 +84,10 @@ line_becomes() { # reference...
     for r in "$@"; do cmp -s "$E2E_DIR/now.rgb" "$r" && return 0; done
     sleep 0.25
   done
+  # What it read instead, and what it should have, for a look.
+  convert -size 500x16 -depth 8 rgb:"$E2E_DIR/now.rgb" "$MUTTER_DIR/line-$x-$y.png"
+  convert -size 500x16 -depth 8 rgb:"$1" "$MUTTER_DIR/line-$x-$y-wanted.png"
+  echo "the line read: $MUTTER_DIR/line-$x-$y.png, wanted: $MUTTER_DIR/line-$x-$y-wanted.png" >&2
   return 1
 }
 
@@ -260,6 +265,9 @@ BIN=$1
 for row in "${ROWS[@]}"; do
   IFS='|' read -r name compositor monitors scale token change <<<"$row"
   # A row that cannot start its session fails alone; the others still run.
-  (trap mutter_stop EXIT; run_row "$name" "$compositor" "$monitors" "$scale" "$token" "$change"; exit $((E2E_FAILS > 0))) || E2E_FAILS=$((E2E_FAILS + 1))
+  (trap mutter_stop EXIT; run_row "$name" "$compositor" "$monitors" "$scale" "$token" "$change"; exit $((E2E_FAILS > 0)))
+  rc=$?
+  echo "--- $name: $([ "$rc" -eq 0 ] && echo passed || echo "FAILED (exit status $rc)")"
+  [ "$rc" -eq 0 ] || E2E_FAILS=$((E2E_FAILS + 1))
 done
 e2e_finish

@@ -4,7 +4,9 @@
 # the test's own whose service folder holds only the portal's three services.
 # The tests' hands are mutter_ctl.py (Mutter's RemoteDesktop, ScreenCast and
 # DisplayConfig interfaces: pointer, frames, scale, the permission store) and
-# a native window of known pixels (pattern_window.py). Source after lib.sh.
+# a native window of known pixels (pattern_window.py). Source after lib.sh
+# (the session's functions need only E2E_DIR and the array E2E_PIDS, so that
+# bench/cpu.sh uses them too).
 #   mutter_start [options]; mutter_start_portal; mutter_install "$1"; mutter_run; ...
 #
 # Runs as root (CI) or as any user; the program runs as the same user.
@@ -159,6 +161,10 @@ mutter_keep() { MUTTER_PIDS+=("$1"); E2E_PIDS+=("$1"); }
 # starts afresh; the bus's services end with their bus.
 mutter_stop() {
   [ -n "${E2E_APP_PID:-}" ] && kill -TERM "$E2E_APP_PID" 2>/dev/null && e2e_wait_exit 5
+  mutter_stop_session
+}
+# The session alone (the benchmark has no program of lib.sh's).
+mutter_stop_session() {
   if [ -n "${MUTTER_CTL_PID:-}" ]; then
     echo quit >&"$MCTL_TO" 2>/dev/null
     exec {MCTL_TO}>&- {MCTL_FROM}<&-
@@ -172,8 +178,15 @@ mutter_stop() {
   done
   MUTTER_PIDS=()
   unset MUTTER_CTL_PID
-  # XWayland's display, should Mutter have left it behind.
-  rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}" 2>/dev/null
+  # XWayland (Mutter's child) ends after it; the next session's would
+  # otherwise find its display number taken.
+  local lock=/tmp/.X${DISPLAY#:}-lock xpid
+  xpid=$(tr -dc 0-9 <"$lock" 2>/dev/null)
+  if [ -n "$xpid" ] && [ "$(cat "/proc/$xpid/comm" 2>/dev/null)" = Xwayland ] &&
+    [ "$(stat -c %u "/proc/$xpid")" = "$(id -u)" ]; then
+    for i in $(seq 50); do kill -0 "$xpid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$xpid" 2>/dev/null && kill -KILL "$xpid"
+  fi
 }
 
 # gnome-shell wants a system bus (accounts, login manager): a private one
@@ -283,7 +296,7 @@ frame_colour() { # prefix x y
   mutter_ctl frame "$2" "$3" || return 1
   local c x0 y0 x1 y1
   read -r c x0 y0 x1 y1 <<<"$MCTL_REPLY"
-  pixel_of "$1-$c.png" "$x0" "$y0"
+  convert "$1-$c.png" -format "%[hex:p{$x0,$y0}]" info:- | sed 's/^/#/' | cut -c1-7
 }
 
 # The colour (#RRGGBB) the pattern has at the point X, Y of the layout.

@@ -265,7 +265,7 @@ BIN=$1
 for row in "${ROWS[@]}"; do
   IFS='|' read -r name compositor monitors scale token change <<<"$row"
   # A row that cannot start its session fails alone; the others still run.
-  (trap mutter_stop EXIT; run_row "$name" "$compositor" "$monitors" "$scale" "$token" "$change"; exit $((E2E_FAILS > 0)))
+  (E2E_FAILS=0; trap mutter_stop EXIT; run_row "$name" "$compositor" "$monitors" "$scale" "$token" "$change"; exit $((E2E_FAILS > 0)))
   rc=$?
   echo "--- $name: $([ "$rc" -eq 0 ] && echo passed || echo "FAILED (exit status $rc)")"
   [ "$rc" -eq 0 ] || E2E_FAILS=$((E2E_FAILS + 1))

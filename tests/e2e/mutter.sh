@@ -12,7 +12,6 @@
 # Runs as root (CI) or as any user; the program runs as the same user.
 
 E2E_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-MUTTER_SESSIONS=0
 
 # Fails the test with a message (a component that cannot start is a failure,
 # never a skip).
@@ -38,11 +37,11 @@ mutter_start() {
     esac
     shift
   done
-  # Each session in a folder of its own: its runtime folder, logs, frames.
-  MUTTER_SESSIONS=$((MUTTER_SESSIONS + 1))
-  MUTTER_DIR=$E2E_DIR/session$MUTTER_SESSIONS
+  # Each session in a folder of its own (also when started in a subshell):
+  # its runtime folder, logs, frames.
+  MUTTER_DIR=$(mktemp -d "$E2E_DIR/session.XXXXXX") || mutter_die "no folder for the session"
+  chmod 755 "$MUTTER_DIR"
   MUTTER_PORTAL_LOG=$MUTTER_DIR/portal-calls.log # dbus-monitor of the ScreenCast portal's calls
-  mkdir -p "$MUTTER_DIR"
   local t
   for t in dbus-daemon dbus-monitor dbus-update-activation-environment pipewire wireplumber gst-launch-1.0 \
     /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gnome /usr/libexec/xdg-permission-store; do
@@ -180,8 +179,8 @@ mutter_stop_session() {
   unset MUTTER_CTL_PID
   # XWayland (Mutter's child) ends after it; the next session's would
   # otherwise find its display number taken.
-  local lock=/tmp/.X${DISPLAY#:}-lock xpid
-  xpid=$(tr -dc 0-9 <"$lock" 2>/dev/null)
+  local xpid=""
+  [ -n "${DISPLAY:-}" ] && xpid=$(tr -dc 0-9 <"/tmp/.X${DISPLAY#:}-lock" 2>/dev/null)
   if [ -n "$xpid" ] && [ "$(cat "/proc/$xpid/comm" 2>/dev/null)" = Xwayland ] &&
     [ "$(stat -c %u "/proc/$xpid")" = "$(id -u)" ]; then
     for i in $(seq 50); do kill -0 "$xpid" 2>/dev/null || break; sleep 0.1; done

@@ -180,7 +180,7 @@ mutter_stop_session() {
   # XWayland (Mutter's child) ends after it; the next session's would
   # otherwise find its display number taken.
   local xpid=""
-  [ -n "${DISPLAY:-}" ] && xpid=$(tr -dc 0-9 <"/tmp/.X${DISPLAY#:}-lock" 2>/dev/null)
+  [ -n "${DISPLAY:-}" ] && xpid=$(tr -dc 0-9 2>/dev/null <"/tmp/.X${DISPLAY#:}-lock")
   if [ -n "$xpid" ] && [ "$(cat "/proc/$xpid/comm" 2>/dev/null)" = Xwayland ] &&
     [ "$(stat -c %u "/proc/$xpid")" = "$(id -u)" ]; then
     for i in $(seq 50); do kill -0 "$xpid" 2>/dev/null || break; sleep 0.1; done

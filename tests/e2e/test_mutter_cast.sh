@@ -91,6 +91,15 @@ line_becomes() { # reference...
   return 1
 }
 
+# How many pixels of the program's line are text: darker by 40 than the
+# brightest of their row at its far end, where no text reaches.
+line_text_pixels() {
+  DISPLAY=$DISPLAY import -window "$RULER" "$E2E_DIR/text.png" 2>/dev/null
+  convert "$E2E_DIR/text.png" -crop 1240x16+16+35 +repage -colorspace Gray -depth 8 txt:- | awk -F'[,:() ]+' '
+    NR > 1 { v[$2, $1] = $3; if ($1 >= 900) { if (!(($2) in lo) || $3 < lo[$2]) lo[$2] = $3 } }
+    END { for (k in v) { split(k, p, SUBSEP); if (p[2] < 400 && v[k] < lo[p[1]] - 40) d++ } print d + 0 }'
+}
+
 # --- one row: a session, the program in it, the cases ---------------------
 run_row() { # name compositor monitors scale token change
   local name=$1 compositor=$2 monitors=$3 scale=$4 token=$5 change=$6
@@ -131,6 +140,14 @@ run_row() { # name compositor monitors scale token change
     local asked_again
     asked_again=$(mutter_portal_calls | grep -c '^SelectSources$')
     check "$name: the portal is asked once more, without a token ($asked_again times)" test "$asked_again" -eq 1
+    # While the dialog waits there is no cast: over the native window the
+    # pointer is hidden from XWayland, and the line shows no position (not
+    # XWayland's last one).
+    mutter_ctl at $((PATTERN_X0 + 100)) $((PATTERN_Y0 + 200))
+    sleep 1
+    local dark
+    dark=$(line_text_pixels)
+    check "$name: no cast yet: no stale position in the line ($dark text pixels)" test "$dark" -eq 0
     [ "$asked_again" -ge 1 ] && accept_dialog && pass "$name: the dialog is accepted, the cast opened"
   else
     wait_calls 1 OpenPipeWireRemote
@@ -147,9 +164,12 @@ run_row() { # name compositor monitors scale token change
     mutter_ctl scale "$first" "$change" || fail "$name: Mutter refused scale $change: $MCTL_REPLY"
     mutter_ctl state
     MUTTER_STATE=$MCTL_REPLY
-    sleep 1
-    mutter_shots "$MUTTER_DIR/pattern" && pattern_origin "$MUTTER_DIR/pattern" ||
-      fail "$name: the pattern window is not whole after the change"
+    local i
+    for i in $(seq 20); do
+      sleep 0.5
+      mutter_shots "$MUTTER_DIR/pattern" && pattern_origin "$MUTTER_DIR/pattern" && break
+    done
+    [ "$i" -lt 20 ] || fail "$name: the pattern window is not whole after the change"
     run_cases "$name, after scale $change"
   fi
 

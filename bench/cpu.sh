@@ -282,7 +282,7 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
     pids+=($mover)
     sleep 0.2
   elif [ "$move" = 4 ]; then
-    /usr/bin/python3 "$work/rd_mover.py" "$moves" | /usr/bin/python3 "$here/../tests/e2e/mutter_ctl.py" >/dev/null 2>&1 &
+    /usr/bin/python3 "$work/rd_mover.py" "$moves" 2>/dev/null | /usr/bin/python3 "$here/../tests/e2e/mutter_ctl.py" >/dev/null 2>&1 &
     mover=$!
     pids+=($mover)
     sleep 0.2

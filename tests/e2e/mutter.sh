@@ -9,7 +9,10 @@
 # bench/cpu.sh uses them too).
 #   mutter_start [options]; mutter_start_portal; mutter_install "$1"; mutter_run; ...
 #
-# Runs as root (CI) or as any user; the program runs as the same user.
+# Runs as root (CI; Mutter 43 and gnome-shell 43 run as root) or as any
+# user; the program runs as the same user. Mutter starts XWayland only when
+# /tmp/.X11-unix has mode 1777: as root that is mended, otherwise the
+# session fails with a message.
 
 E2E_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

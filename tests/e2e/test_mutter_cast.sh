@@ -15,8 +15,11 @@
 # must show the frame's pixels. Rows on the restore token: a stored token is
 # sent and restores the cast without the dialog, and a token that is no UUID
 # (the portal answers it with an error) is dropped, the portal asked once
-# more without it (its dialog accepted by keyboard) and the new token stored
-# at exit.
+# more without it (its dialog accepted by keyboard; while it waits, the line
+# must not show XWayland's stale pointer) and the new token stored at exit.
+# At every exit the stored token must be in the portal's permission store.
+#
+# MUTTER_ROWS="1 3" runs only those rows of the table (numbers from 1).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/mutter.sh"
 
@@ -262,10 +265,10 @@ if len(m) > 1: print(int(m[1]["x"]) + 200, int(m[1]["y"]) + 300)' "$MUTTER_STATE
 # filtering spreads them over their neighbours, differently from frame to
 # frame.
 check_magnifier() { # name
-  local mag mw mh mx my i j bad=0 seen="" sx sy got want
+  local mag mx my i j bad=0 seen="" sx sy got want
   mag=$(xdotool search --onlyvisible --name '^Scalimo Magnifier 2$' 2>/dev/null | head -1)
   [ -n "$mag" ] || { fail "$1: no magnifier 2"; return; }
-  read -r mw mh mx my < <(geometry_of "$mag" | tr 'x+' '  ')
+  read -r _ _ mx my < <(geometry_of "$mag" | tr 'x+' '  ')
   import -window "$mag" "$MUTTER_DIR/mag.png" 2>/dev/null || { fail "$1: no picture of magnifier 2"; return; }
   mutter_shots "$MUTTER_DIR/frame"
   for i in 1 4 12 15; do

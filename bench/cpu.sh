@@ -61,6 +61,20 @@
 # led along b's path every 20 ms; the producer sends it with its next
 # frame). They run after the others, e.g.
 #   SCALIMO_BENCH_SCENARIOS="a w v" SCALIMO_BENCH_SECONDS=20 bench/cpu.sh build
+#
+# Scenarios m and n, not in the default list either, run the program on a
+# real GNOME compositor: a headless Mutter 43 (software GL) with XWayland,
+# the real xdg-desktop-portal and xdg-desktop-portal-gnome, PipeWire, and a
+# native window of known pixels filling the screen under the ruler, all
+# started by the end-to-end helpers (tests/e2e/mutter.sh; Debian's mutter,
+# xdg-desktop-portal-gnome, gir1.2-gtk-3.0, python3-gi-cairo,
+# gstreamer1.0-plugins-good). The cast is allowed beforehand in the
+# portal's permission store, so no dialog shows. m is scenario a there (the
+# pointer parked at 960,540 by Mutter's RemoteDesktop interface), n scenario
+# b (the pointer led along b's path every 20 ms through RemoteDesktop; the
+# mover's CPU and Mutter's are not counted). Mutter needs /tmp/.X11-unix at
+# mode 1777 (made so when this runs as root). E.g.
+#   SCALIMO_BENCH_SCENARIOS="a b m n" SCALIMO_BENCH_SECONDS=20 bench/cpu.sh build
 set -u
 # The private X server is an X11 session also when this runs in a terminal
 # of a Wayland session (the program would take the Wayland path).
@@ -196,6 +210,7 @@ make_folder() { # name; the program of the build folder $from (default: the one 
     printf '[Display]\nPMTShow=%s\n' "${tool:-0}"
     printf '[Internal]\nFirstRun=0\n'
     printf '[General]\nStartupCheck=0\n'
+    [ -n "${extra_settings:-}" ] && printf '%s\n' "$extra_settings"
   } >"$dir/settings.template"
   cp "$dir/settings.template" "$dir/scalimo.ini"
   echo "$dir"
@@ -244,7 +259,7 @@ awk -v n="$moves" 'BEGIN { print "mousemove 967 553"; print "mousedown 1"; for (
 declare -A cpu_pct cpu_sec wall_sec followed run_pct rss_end
 # With move 3 the pointer is the screen cast's (scenarios w and v): its
 # cursor metadata led along the pointer's path.
-cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged, 3 cast's cursor moving) tool(0/1) [bare timers]
+cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged, 3 cast's cursor moving, 4 Mutter's pointer moving) tool(0/1) [bare timers]
   local key=$1 move=$3 dir mover="" win pos_a pos_b script=$work/mover.xdo title=$APP_TITLE
   dir=$(stick=$2 tool=${4:-0} make_folder "cpu-$key")
   [[ $key == *- ]] && dir=$(from=$before stick=$2 tool=${4:-0} make_folder "cpu-${key%-}-before")
@@ -263,6 +278,11 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
   fi
   if [ "$move" = 3 ]; then
     /usr/bin/python3 "$work/cursor_mover.py" "$CURSOR_FILE" "$moves" &
+    mover=$!
+    pids+=($mover)
+    sleep 0.2
+  elif [ "$move" = 4 ]; then
+    /usr/bin/python3 "$work/rd_mover.py" "$moves" 2>/dev/null | /usr/bin/python3 "$here/../tests/e2e/mutter_ctl.py" >/dev/null 2>&1 &
     mover=$!
     pids+=($mover)
     sleep 0.2
@@ -351,6 +371,66 @@ wayland_scenario() { # key move(0 still, 3 the cast's cursor moving)
   unset WAYLAND_DISPLAY
 }
 
+# The Mutter session of scenarios m and n: started for the first of them and
+# kept to the end; the environment of the others as it was. What the
+# session's helpers export is kept apart and given to m and n only.
+MUTTER_ENV="XDG_RUNTIME_DIR HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
+  GSETTINGS_BACKEND NO_AT_BRIDGE LIBGL_ALWAYS_SOFTWARE DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
+  WAYLAND_DISPLAY DISPLAY XAUTHORITY"
+env_save() { # prefix
+  local v
+  for v in $MUTTER_ENV; do
+    if [ -n "${!v+x}" ]; then printf -v "$1_$v" '%s' "${!v}"; else printf -v "$1_$v" '%s' $'\x01'; fi
+  done
+}
+env_load() { # prefix
+  local v n
+  for v in $MUTTER_ENV; do
+    n=$1_$v
+    if [ "${!n}" = $'\x01' ]; then unset "$v"; else export "$v=${!n}"; fi
+  done
+}
+mutter_up=""
+mutter_setup() {
+  [ -n "$mutter_up" ] && return 0
+  mutter_up=1
+  env_save plain
+  E2E_DIR=$work/mutter
+  mkdir -p "$E2E_DIR"
+  E2E_PIDS=()
+  # shellcheck source=../tests/e2e/mutter.sh
+  source "$here/../tests/e2e/mutter.sh"
+  # The helpers end the whole run when a part of the session cannot start.
+  mutter_start
+  pids+=("${E2E_PIDS[@]}")
+  mutter_start_portal
+  mutter_start_pattern
+  pids+=("${E2E_PIDS[@]}")
+  mutter_token=$(cat /proc/sys/kernel/random/uuid)
+  mutter_ctl grant "$mutter_token" "${MUTTER_CONNECTORS%% *}" ||
+    { echo "scenarios m, n: the permission store refused: $MCTL_REPLY" >&2; env_load plain; return 1; }
+  env_save mutter
+  env_load plain
+  # Mutter's pointer along the pointer's path of scenario b, one point
+  # every 20 ms.
+  cat >"$work/rd_mover.py" <<'PY'
+import math, sys, time
+n = int(sys.argv[1])
+start = time.monotonic()
+for i in range(n):
+    t = i * 6.283185 / 150
+    print("at %d %d" % (960 + 800 * math.sin(t), 540 + 70 * math.sin(3 * t)), flush=True)
+    time.sleep(max(0.0, start + (i + 1) * 0.02 - time.monotonic()))
+PY
+}
+mutter_scenario() { # key move(0 still, 4 Mutter's pointer moving)
+  mutter_setup || return 1
+  env_load mutter
+  mutter_ctl at 960 540
+  extra_settings=$(printf '[Wayland]\nRestoreToken=%s' "$mutter_token") cpu_scenario "$1" 0 "$2"
+  env_load plain
+}
+
 # KRuler at the middle of the screen, the pointer still beside it (k) or led
 # across its whole length and past both ends, above and below it, one point
 # every 20 ms (l): the same work as scenarios a and b.
@@ -397,6 +477,8 @@ run_scenario() {
   l) kruler_scenario l 1 ;;
   w) wayland_scenario w 0 ;;
   v) wayland_scenario v 3 ;;
+  m) mutter_scenario m 0 ;;
+  n) mutter_scenario n 4 ;;
   *)
     cpu_scenario "$@"
     # The earlier build's same scenario right after it, for a side-by-side figure.
@@ -422,6 +504,8 @@ for round in $(seq "$rounds"); do
   run_scenario l
   run_scenario w
   run_scenario v
+  run_scenario m
+  run_scenario n
   for k in "${!cpu_pct[@]}"; do
     pct_rounds[$k]+="${cpu_pct[$k]} " run_rounds[$k]+="${run_pct[$k]} " sec_rounds[$k]+="${cpu_sec[$k]} "
   done
@@ -585,6 +669,8 @@ echo "| k. KRuler, pointer still | ${cpu_pct[k]:--} | ${cpu_sec[k]:--} / ${wall_
 echo "| l. KRuler, pointer moving every 20 ms across it | ${cpu_pct[l]:--} | ${cpu_sec[l]:--} / ${wall_sec[l]:--} | ${run_pct[l]:--} | - | ${rss_end[l]:+$(mib "${rss_end[l]}")} |"
 echo "| w. Wayland path: default start, the screen cast's pointer still | ${cpu_pct[w]:--} | ${cpu_sec[w]:--} / ${wall_sec[w]:--} | ${run_pct[w]:--} | - | ${rss_end[w]:+$(mib "${rss_end[w]}")} |"
 echo "| v. Wayland path: default, the screen cast's pointer moving every 20 ms | ${cpu_pct[v]:--} | ${cpu_sec[v]:--} / ${wall_sec[v]:--} | ${run_pct[v]:--} | - | ${rss_end[v]:+$(mib "${rss_end[v]}")} |"
+echo "| m. headless Mutter, the real portal's cast: default start, pointer still | ${cpu_pct[m]:--} | ${cpu_sec[m]:--} / ${wall_sec[m]:--} | ${run_pct[m]:--} | - | ${rss_end[m]:+$(mib "${rss_end[m]}")} |"
+echo "| n. headless Mutter, the real portal's cast: pointer moving every 20 ms | ${cpu_pct[n]:--} | ${cpu_sec[n]:--} / ${wall_sec[n]:--} | ${run_pct[n]:--} | - | ${rss_end[n]:+$(mib "${rss_end[n]}")} |"
 echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${run_pct[f]:--} | ${followed[f]:--} | ${rss_end[f]:+$(mib "${rss_end[f]}")} |"
 echo "| z. floor: bare window, a 40 ms timer that does nothing | ${cpu_pct[z]:--} | ${cpu_sec[z]:--} / ${wall_sec[z]:--} | ${run_pct[z]:--} | - | ${rss_end[z]:+$(mib "${rss_end[z]}")} |"
 echo "| y. floor: bare window, 40 and 20 ms timers that do nothing | ${cpu_pct[y]:--} | ${cpu_sec[y]:--} / ${wall_sec[y]:--} | ${run_pct[y]:--} | - | ${rss_end[y]:+$(mib "${rss_end[y]}")} |"
@@ -597,7 +683,7 @@ if [ "$rounds" -gt 1 ]; then
   done
 fi
 # The Wayland path against the same work on X11.
-for pair in w:a v:b; do
+for pair in w:a v:b m:a n:b; do
   k=${pair%:*} x=${pair#*:}
   [ -n "${cpu_pct[$x]:-}" ] && [ -n "${cpu_pct[$k]:-}" ] &&
     echo && echo "Scenario $k costs $(ratio "${cpu_pct[$k]}" "${cpu_pct[$x]}") x the CPU of scenario $x."

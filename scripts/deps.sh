@@ -20,7 +20,8 @@ SCALIMO_TEST_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   sway xwayland grim foot
   pipewire pipewire-bin wireplumber python3-gi gir1.2-glib-2.0
-  gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-tools
+  gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
+  mutter gnome-shell xdg-desktop-portal xdg-desktop-portal-gnome gir1.2-gtk-3.0 python3-gi-cairo
 )
 SCALIMO_PACKAGES=("${SCALIMO_RUN_PACKAGES[@]}" "${SCALIMO_TEST_PACKAGES[@]}")
 

@@ -1,6 +1,6 @@
 # Helpers for the tests on a Wayland desktop: a headless sway with XWayland,
 # run by an unprivileged user (sway refuses to run as root) in a session bus
-# of its own. Source after lib.sh; the program runs as that user too.
+# of its own that starts no service. Source after lib.sh; the program runs as that user too.
 #   sway_start; sway_install "$1"; sway_run; ...; sway_stop
 
 SWAY_USER=scalimo-e2e
@@ -27,9 +27,25 @@ sway_start() {
 output HEADLESS-1 resolution 1920x1080 bg #123456 solid_color
 xwayland enable
 CONFIG
+  # The session's bus starts no service (its folder of services is empty):
+  # an installed portal or tray would change what the test sees.
+  mkdir -p "$E2E_DIR/sway-services"
+  cat >"$E2E_DIR/sway-bus.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$SWAY_RUN</listen>
+  <servicedir>$E2E_DIR/sway-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
   runuser -u "$SWAY_USER" -- env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$SWAY_HOME" \
     XDG_RUNTIME_DIR="$SWAY_RUN" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    dbus-run-session -- sway -c "$E2E_DIR/sway.config" >"$E2E_DIR/sway.log" 2>&1 &
+    dbus-run-session --config-file="$E2E_DIR/sway-bus.conf" -- sway -c "$E2E_DIR/sway.config" \
+    >"$E2E_DIR/sway.log" 2>&1 &
   E2E_PIDS+=($!)
   local i
   SWAYSOCK=""

@@ -3,7 +3,13 @@
 #include "services/WebLinks.h"
 
 void TfrmRuler::menuAnyLangClick(MenuItem* sender) {
-    if (m_menu.SelectLanguage(sender)) SetLanguage();
+    if (!m_menu.SelectLanguage(sender)) return;
+    // The unit's abbreviation is a text of the language: the information
+    // line and the magnifiers' read-outs show the new one at once.
+    SetResParams();
+    SetLanguage();
+    DrawZoomTexts();
+    if (HintTimer.isActive()) HintTimerTimer();
 }
 
 void TfrmRuler::menuAdvancedClick(MenuItem*) {

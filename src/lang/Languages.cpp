@@ -245,6 +245,28 @@ int LanguageIndexForSetting(const QString& stored) {
     return -1;
 }
 
+QString LanguageCodeForLocales(const QStringList& locales,
+                               const std::function<bool(const QString&)>& offered) {
+    for (const QString& locale : locales) {
+        // language[_territory][.codeset][@modifier]
+        const QString name = locale.section(QLatin1Char('.'), 0, 0)
+                                 .section(QLatin1Char('@'), 0, 0)
+                                 .replace(QLatin1Char('_'), QLatin1Char('-'))
+                                 .toUpper();
+        const QString language = name.section(QLatin1Char('-'), 0, 0);
+        if (language.isEmpty()) continue;
+        if (language == EnglishCode || name == QLatin1String("C") || name == QLatin1String("POSIX")) break;
+        if (name != language && offered(name)) return name;
+        if (offered(language)) return language;
+    }
+    return EnglishCode.toString();
+}
+
+int LanguageIndexForLocales(const QStringList& locales) {
+    return LanguageIndexForSetting(LanguageCodeForLocales(
+        locales, [](const QString& code) { return LanguageIndexForSetting(code) >= 0; }));
+}
+
 QString LangText(int id) {
     QString result = BuiltInText(id);
     for (const TLanguage& lang : Languages())

@@ -2,6 +2,7 @@
 #include "menuview/MenuColumns.h"
 #include "menuview/MenuView.h"
 #include "model/RulerModel.h"
+#include "platform/Desktop.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -485,6 +486,129 @@ class TestLanguages : public QObject {
         QCOMPARE(LoadedCodes(), QStringList({"DE", "DE", "FR"}));
         QCOMPARE(LanguageExists(stored), exists);
         QCOMPARE(LanguageIndexForSetting(stored), index);
+    }
+
+    // The language a first start takes from the locale variables: LANGUAGE's
+    // list, then the first set one of LC_ALL, LC_MESSAGES and LANG; each name
+    // by language and territory, then by language; English when none is
+    // offered, or when the locale is C.
+    void languageForLocale_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lcAll");
+        QTest::addColumn<QString>("lcMessages");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("code");
+        const QStringList shipped{"DE", "ES", "FR", "IT", "JA", "NL", "PL", "PT-BR", "RU", "UK", "ZH-CN"};
+        QTest::newRow("nothing set") << ""
+                                     << ""
+                                     << ""
+                                     << "" << shipped << "EN";
+        QTest::newRow("C") << ""
+                           << ""
+                           << ""
+                           << "C" << shipped << "EN";
+        QTest::newRow("C.UTF-8") << ""
+                                 << ""
+                                 << ""
+                                 << "C.UTF-8" << shipped << "EN";
+        QTest::newRow("POSIX") << ""
+                               << ""
+                               << ""
+                               << "POSIX" << shipped << "EN";
+        QTest::newRow("de_DE") << ""
+                               << ""
+                               << ""
+                               << "de_DE" << shipped << "DE";
+        QTest::newRow("de_AT.UTF-8") << ""
+                                     << ""
+                                     << ""
+                                     << "de_AT.UTF-8" << shipped << "DE";
+        QTest::newRow("de_DE@euro") << ""
+                                    << ""
+                                    << ""
+                                    << "de_DE@euro" << shipped << "DE";
+        QTest::newRow("pt_BR.UTF-8") << ""
+                                     << ""
+                                     << ""
+                                     << "pt_BR.UTF-8" << shipped << "PT-BR";
+        QTest::newRow("pt_PT") << ""
+                               << ""
+                               << ""
+                               << "pt_PT.UTF-8" << shipped << "EN";
+        QTest::newRow("zh_CN.GB2312") << ""
+                                      << ""
+                                      << ""
+                                      << "zh_CN.GB2312" << shipped << "ZH-CN";
+        QTest::newRow("zh_TW") << ""
+                               << ""
+                               << ""
+                               << "zh_TW.UTF-8" << shipped << "EN";
+        QTest::newRow("uk_UA") << ""
+                               << ""
+                               << ""
+                               << "uk_UA.UTF-8" << shipped << "UK";
+        QTest::newRow("ja_JP") << ""
+                               << ""
+                               << ""
+                               << "ja_JP.UTF-8" << shipped << "JA";
+        QTest::newRow("en_GB") << ""
+                               << ""
+                               << ""
+                               << "en_GB.UTF-8" << shipped << "EN";
+        QTest::newRow("sv_SE") << ""
+                               << ""
+                               << ""
+                               << "sv_SE.UTF-8" << shipped << "EN";
+        QTest::newRow("not drawable") << ""
+                                      << ""
+                                      << ""
+                                      << "ja_JP.UTF-8" << QStringList{"DE"} << "EN";
+        QTest::newRow("LC_MESSAGES over LANG") << ""
+                                               << ""
+                                               << "fr_FR.UTF-8"
+                                               << "de_DE.UTF-8" << shipped << "FR";
+        QTest::newRow("LC_ALL over both") << ""
+                                          << "it_IT"
+                                          << "fr_FR"
+                                          << "de_DE" << shipped << "IT";
+        QTest::newRow("LC_ALL=C") << ""
+                                  << "C"
+                                  << ""
+                                  << "de_DE" << shipped << "EN";
+        QTest::newRow("LANGUAGE first") << "nl"
+                                        << ""
+                                        << ""
+                                        << "de_DE.UTF-8" << shipped << "NL";
+        QTest::newRow("LANGUAGE list") << "sv:pl_PL:de"
+                                       << ""
+                                       << ""
+                                       << "de_DE" << shipped << "PL";
+        QTest::newRow("LANGUAGE English") << "en_US:de"
+                                          << ""
+                                          << ""
+                                          << "de_DE" << shipped << "EN";
+        QTest::newRow("LANGUAGE none offered") << "sv:fi"
+                                               << ""
+                                               << ""
+                                               << "ru_RU.UTF-8" << shipped << "RU";
+        QTest::newRow("LANGUAGE with C") << "de"
+                                         << ""
+                                         << ""
+                                         << "C.UTF-8" << shipped << "EN";
+        QTest::newRow("LANGUAGE alone") << "es"
+                                        << ""
+                                        << ""
+                                        << "" << shipped << "ES";
+    }
+    void languageForLocale() {
+        QFETCH(QString, language);
+        QFETCH(QString, lcAll);
+        QFETCH(QString, lcMessages);
+        QFETCH(QString, lang);
+        QFETCH(QStringList, offered);
+        const QStringList locales = LocaleLanguages(language, lcAll, lcMessages, lang);
+        QTEST(LanguageCodeForLocales(locales, [&](const QString& c) { return offered.contains(c); }), "code");
     }
 
     void shippedLanguages_data() {

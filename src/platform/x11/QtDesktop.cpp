@@ -480,6 +480,11 @@ QString QtDesktop::systemSetting(const QString& organization, const QString& app
     return settings.value(key).toString();
 }
 
+QStringList QtDesktop::userLanguages() const {
+    return LocaleLanguages(qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"),
+                           qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG"));
+}
+
 void preparePlatformEnvironment() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");

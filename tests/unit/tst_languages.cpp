@@ -500,106 +500,37 @@ class TestLanguages : public QObject {
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QString>("code");
         const QStringList shipped{"DE", "ES", "FR", "IT", "JA", "NL", "PL", "PT-BR", "RU", "UK", "ZH-CN"};
-        QTest::newRow("nothing set") << ""
-                                     << ""
-                                     << ""
-                                     << "" << shipped << "EN";
-        QTest::newRow("C") << ""
-                           << ""
-                           << ""
-                           << "C" << shipped << "EN";
-        QTest::newRow("C.UTF-8") << ""
-                                 << ""
-                                 << ""
-                                 << "C.UTF-8" << shipped << "EN";
-        QTest::newRow("POSIX") << ""
-                               << ""
-                               << ""
-                               << "POSIX" << shipped << "EN";
-        QTest::newRow("de_DE") << ""
-                               << ""
-                               << ""
-                               << "de_DE" << shipped << "DE";
-        QTest::newRow("de_AT.UTF-8") << ""
-                                     << ""
-                                     << ""
-                                     << "de_AT.UTF-8" << shipped << "DE";
-        QTest::newRow("de_DE@euro") << ""
-                                    << ""
-                                    << ""
-                                    << "de_DE@euro" << shipped << "DE";
-        QTest::newRow("pt_BR.UTF-8") << ""
-                                     << ""
-                                     << ""
-                                     << "pt_BR.UTF-8" << shipped << "PT-BR";
-        QTest::newRow("pt_PT") << ""
-                               << ""
-                               << ""
-                               << "pt_PT.UTF-8" << shipped << "EN";
-        QTest::newRow("zh_CN.GB2312") << ""
-                                      << ""
-                                      << ""
-                                      << "zh_CN.GB2312" << shipped << "ZH-CN";
-        QTest::newRow("zh_TW") << ""
-                               << ""
-                               << ""
-                               << "zh_TW.UTF-8" << shipped << "EN";
-        QTest::newRow("uk_UA") << ""
-                               << ""
-                               << ""
-                               << "uk_UA.UTF-8" << shipped << "UK";
-        QTest::newRow("ja_JP") << ""
-                               << ""
-                               << ""
-                               << "ja_JP.UTF-8" << shipped << "JA";
-        QTest::newRow("en_GB") << ""
-                               << ""
-                               << ""
-                               << "en_GB.UTF-8" << shipped << "EN";
-        QTest::newRow("sv_SE") << ""
-                               << ""
-                               << ""
-                               << "sv_SE.UTF-8" << shipped << "EN";
-        QTest::newRow("not drawable") << ""
-                                      << ""
-                                      << ""
-                                      << "ja_JP.UTF-8" << QStringList{"DE"} << "EN";
-        QTest::newRow("LC_MESSAGES over LANG") << ""
-                                               << ""
-                                               << "fr_FR.UTF-8"
-                                               << "de_DE.UTF-8" << shipped << "FR";
-        QTest::newRow("LC_ALL over both") << ""
-                                          << "it_IT"
-                                          << "fr_FR"
-                                          << "de_DE" << shipped << "IT";
-        QTest::newRow("LC_ALL=C") << ""
-                                  << "C"
-                                  << ""
-                                  << "de_DE" << shipped << "EN";
-        QTest::newRow("LANGUAGE first") << "nl"
-                                        << ""
-                                        << ""
-                                        << "de_DE.UTF-8" << shipped << "NL";
-        QTest::newRow("LANGUAGE list") << "sv:pl_PL:de"
-                                       << ""
-                                       << ""
-                                       << "de_DE" << shipped << "PL";
-        QTest::newRow("LANGUAGE English") << "en_US:de"
-                                          << ""
-                                          << ""
-                                          << "de_DE" << shipped << "EN";
-        QTest::newRow("LANGUAGE none offered") << "sv:fi"
-                                               << ""
-                                               << ""
-                                               << "ru_RU.UTF-8" << shipped << "RU";
-        QTest::newRow("LANGUAGE with C") << "de"
-                                         << ""
-                                         << ""
-                                         << "C.UTF-8" << shipped << "EN";
-        QTest::newRow("LANGUAGE alone") << "es"
-                                        << ""
-                                        << ""
-                                        << "" << shipped << "ES";
+        // LANGUAGE, LC_ALL, LC_MESSAGES, LANG; the code chosen.
+        const auto row = [&](const char* name, const char* language, const char* lcAll,
+                             const char* lcMessages, const char* lang, const char* code,
+                             const QStringList& offered) {
+            QTest::newRow(name) << language << lcAll << lcMessages << lang << offered << code;
+        };
+        row("nothing set", "", "", "", "", "EN", shipped);
+        row("C", "", "", "", "C", "EN", shipped);
+        row("C.UTF-8", "", "", "", "C.UTF-8", "EN", shipped);
+        row("POSIX", "", "", "", "POSIX", "EN", shipped);
+        row("de_DE", "", "", "", "de_DE", "DE", shipped);
+        row("de_AT.UTF-8", "", "", "", "de_AT.UTF-8", "DE", shipped);
+        row("de_DE@euro", "", "", "", "de_DE@euro", "DE", shipped);
+        row("pt_BR.UTF-8", "", "", "", "pt_BR.UTF-8", "PT-BR", shipped);
+        row("pt_PT", "", "", "", "pt_PT.UTF-8", "EN", shipped);
+        row("zh_CN.GB2312", "", "", "", "zh_CN.GB2312", "ZH-CN", shipped);
+        row("zh_TW", "", "", "", "zh_TW.UTF-8", "EN", shipped);
+        row("uk_UA", "", "", "", "uk_UA.UTF-8", "UK", shipped);
+        row("ja_JP", "", "", "", "ja_JP.UTF-8", "JA", shipped);
+        row("en_GB", "", "", "", "en_GB.UTF-8", "EN", shipped);
+        row("sv_SE", "", "", "", "sv_SE.UTF-8", "EN", shipped);
+        row("not drawable", "", "", "", "ja_JP.UTF-8", "EN", {"DE"});
+        row("LC_MESSAGES over LANG", "", "", "fr_FR.UTF-8", "de_DE.UTF-8", "FR", shipped);
+        row("LC_ALL over both", "", "it_IT", "fr_FR", "de_DE", "IT", shipped);
+        row("LC_ALL=C", "", "C", "", "de_DE", "EN", shipped);
+        row("LANGUAGE first", "nl", "", "", "de_DE.UTF-8", "NL", shipped);
+        row("LANGUAGE list", "sv:pl_PL:de", "", "", "de_DE", "PL", shipped);
+        row("LANGUAGE English", "en_US:de", "", "", "de_DE", "EN", shipped);
+        row("LANGUAGE none offered", "sv:fi", "", "", "ru_RU.UTF-8", "RU", shipped);
+        row("LANGUAGE with C", "de", "", "", "C.UTF-8", "EN", shipped);
+        row("LANGUAGE alone", "es", "", "", "", "ES", shipped);
     }
     void languageForLocale() {
         QFETCH(QString, language);

@@ -602,7 +602,7 @@ class TestLanguages : public QObject {
         QVERIFY(python.waitForFinished(60000));
         QCOMPARE(python.exitCode(), 0);
         const QStringList drawn = QDir(m_dir.path()).entryList({"*.bmp"}, QDir::Files);
-        QCOMPARE(drawn.size(), 9);
+        QCOMPARE(drawn.size(), 11); // every shipped flag
         QFile german(ShippedFolder() + "/DE.bmp");
         QVERIFY(german.open(QIODevice::ReadOnly));
         const QByteArray header = german.read(54);

@@ -1,5 +1,6 @@
 #include "platform/x11/QtDesktop.h"
 
+#include "platform/GlyphCopies.h"
 #include "platform/ProgramPath.h"
 #include "platform/x11/XdgDesktopEntry.h"
 
@@ -513,8 +514,11 @@ void registerFonts() {
     const QStringList dirs = {"/usr/share/wine/fonts", "/usr/share/fonts/truetype/wine"};
     for (const QString& dir : dirs)
         for (const char* f : {"tahoma.ttf", "tahomabd.ttf"}) {
-            const QString path = QDir(dir).filePath(QString::fromLatin1(f));
-            if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
+            // Registered from memory: the bitmaps of its copied letters are
+            // spaced as the originals (see SpaceCopiesAsOriginals).
+            QFile file(QDir(dir).filePath(QString::fromLatin1(f)));
+            if (file.open(QIODevice::ReadOnly))
+                QFontDatabase::addApplicationFontFromData(SpaceCopiesAsOriginals(file.readAll()));
         }
 }
 

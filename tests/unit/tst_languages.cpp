@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
@@ -590,6 +591,58 @@ class TestLanguages : public QObject {
         // The installed fonts draw it (the Japanese and Chinese texts need a
         // CJK font: fonts-wqy-microhei).
         QVERIFY(LanguageDrawable(index));
+    }
+
+    // Conventions of the shipped translations that a reader notices when
+    // they are broken: one word for one thing, the punctuation of the
+    // script. Each row: a language, the ids looked at (none: all), what must
+    // not occur in them.
+    void translationConventions_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QString>("forbidden");
+        const QString cjk = QStringLiteral("[\\p{Han}\\p{Hiragana}\\p{Katakana}ー]");
+        for (const char* code : {"JA", "ZH-CN"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: full-width ！？ after the script").arg(code)))
+                << code << QList<int>() << cjk + QStringLiteral("[!?]");
+            QTest::newRow(qPrintable(QStringLiteral("%1: full-width brackets around the script").arg(code)))
+                << code << QList<int>() << QStringLiteral("\\([^)]*") + cjk;
+        }
+        QTest::newRow("JA: the tray is 通知領域") << "JA" << QList<int>() << QStringLiteral("トレイ");
+        QTest::newRow("RU: screen sharing is демонстрация экрана")
+            << "RU" << QList<int>{212, 213, 214, 215, 216, 217, 218} << QStringLiteral("доступ\\w* к экрану");
+        QTest::newRow("UK: клацнути takes no по")
+            << "UK" << QList<int>() << QStringLiteral("[Кк]лац\\w* по ");
+    }
+    void translationConventions() {
+        QFETCH(QString, code);
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, forbidden);
+        LoadLanguages(ShippedFolder());
+        LanguageCode = code;
+        if (ids.isEmpty()) ids = BuiltInTextIds();
+        const QRegularExpression pattern(forbidden, QRegularExpression::UseUnicodePropertiesOption);
+        QVERIFY(pattern.isValid());
+        QStringList found;
+        for (int id : std::as_const(ids))
+            if (LangText(id).contains(pattern)) found << QStringLiteral("%1: %2").arg(id).arg(LangText(id));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    }
+
+    // The three "Show" items (the scale, the information, the advanced
+    // options) say it with one word in every language.
+    void showItemsShareTheirWord_data() {
+        QTest::addColumn<QString>("code");
+        for (const ShippedLanguage& l : Shipped)
+            QTest::newRow(l.code) << l.code;
+    }
+    void showItemsShareTheirWord() {
+        QFETCH(QString, code);
+        LoadLanguages(ShippedFolder());
+        LanguageCode = code;
+        const QString show = LangText(51);
+        QVERIFY2(LangText(80).contains(show, Qt::CaseInsensitive), qPrintable(show + " / " + LangText(80)));
+        QVERIFY2(LangText(153).contains(show, Qt::CaseInsensitive), qPrintable(show + " / " + LangText(153)));
     }
 
     // The shipped flags are what scripts/draw-flags.py draws, in the format

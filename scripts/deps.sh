@@ -4,7 +4,7 @@
 SCALIMO_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-shape0-dev libgl-dev libbenchmark-dev
-  fonts-wine fonts-dejavu-core fonts-wqy-microhei
+  fonts-wine fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic
   xvfb openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
   python3 libglib2.0-bin desktop-file-utils appstream dbus-x11
   dpkg-dev librsvg2-bin lintian

@@ -267,6 +267,24 @@ int LanguageIndexForLocales(const QStringList& locales) {
         locales, [](const QString& code) { return LanguageIndexForSetting(code) >= 0; }));
 }
 
+QStringList LanguageFontFamilies(const QString& code) {
+    if (code == QLatin1String("JA"))
+        return {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
+                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic")};
+    if (code == QLatin1String("ZH-CN"))
+        return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")};
+    return {};
+}
+
+QFont LanguageFont(const QFont& font) {
+    const QStringList families = LanguageFontFamilies(LanguageCode);
+    if (families.isEmpty()) return font;
+    QFont f = font;
+    f.setFamilies(QStringList{font.families().value(0, font.family())} + families);
+    return f;
+}
+
 QString LangText(int id) {
     QString result = BuiltInText(id);
     for (const TLanguage& lang : Languages())

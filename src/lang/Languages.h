@@ -107,6 +107,18 @@ QString LanguageCodeForLocales(const QStringList& locales,
 // -1 for the built-in English.
 int LanguageIndexForLocales(const QStringList& locales);
 
+// Font families that draw a language's own script in its own style, most
+// wanted first: the Japanese Gothic fonts for JA, the Simplified Chinese
+// ones for ZH-CN (the two scripts share characters, and fontconfig's own
+// fallback draws both with whichever CJK font it likes best); none for the
+// others, whose letters the fonts of the program have.
+QStringList LanguageFontFamilies(const QString& code);
+
+// The font with the families of the language in use (LanguageCode) tried
+// after its own first family and before Qt's fallback fonts; the font
+// itself while the language needs none.
+QFont LanguageFont(const QFont& font);
+
 // Text of the id in the current language: the built-in English text unless a
 // loaded language's code equals LanguageCode, in which case that file's entry
 // (empty when the file lacks it; the last such file wins).

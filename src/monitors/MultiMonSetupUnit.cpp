@@ -105,6 +105,7 @@ QLineEdit* TfrmMultiMonSetup::Edit(int n, MonitorField f) const {
 }
 
 void TfrmMultiMonSetup::SetCaptions() {
+    setFont(DialogFont()); // it follows the language (see LanguageFont)
     setWindowTitle(QLatin1Char(' ') + LangText(92));
     for (size_t k = 0; k < 4; ++k) {
         gbMon[k]->setTitle(QStringLiteral(" %1 \"%2\" ").arg(LangText(93)).arg(k + 1));

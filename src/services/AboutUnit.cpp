@@ -18,7 +18,7 @@ QFont AboutTextFont(int pixelHeight, bool bold) {
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
-    return f;
+    return LanguageFont(f);
 }
 
 namespace {
@@ -107,6 +107,11 @@ void TfrmAbout::FrameKnown() {
 }
 
 void TfrmAbout::FormActivate() {
+    // The fonts follow the language (see LanguageFont).
+    setFont(DialogFont());
+    Label1->setFont(AboutTextFont(19, true));
+    for (QLabel* l : {Label2, Label4, Label3})
+        l->setFont(AboutTextFont(13));
     setWindowTitle(QLatin1Char(' ') + LangText(85));
     Label1->setText(QString::fromLatin1(ProductName));
     Label2->setText(LangText(105) + QStringLiteral(": ") + QString::fromLatin1(ProductVersion));

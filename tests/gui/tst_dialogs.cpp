@@ -1,20 +1,25 @@
 // The custom settings dialog and the monitors configuration dialog (with the
 // warning before it) on a ruler window and a scripted desktop.
 #include "customize/CustomizeUnit.h"
+#include "menuview/MenuView.h"
 #include "monitors/MultiMonSetupUnit.h"
 #include "services/AboutUnit.h"
 #include "services/unitDialog.h"
 #include "support/RulerFixture.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
@@ -221,6 +226,8 @@ class TestDialogs : public QObject {
     void detectedMonitorsAreHeldToTheLimits();
     void everyLanguageFitsTheDialogs_data();
     void everyLanguageFitsTheDialogs();
+    void cjkTextsTakeTheLanguagesFont_data();
+    void cjkTextsTakeTheLanguagesFont();
 };
 
 void TestDialogs::ctrlCShowsTheStoredValuesWithoutBlocking() {
@@ -704,6 +711,64 @@ void TestDialogs::everyLanguageFitsTheDialogs() {
     a.close();
     f.m.menuEN->Click();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestDialogs::cjkTextsTakeTheLanguagesFont_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("JA") << "JA";
+    QTest::newRow("ZH-CN") << "ZH-CN";
+}
+
+// Japanese and Chinese share characters: each language's texts are drawn
+// with a font of its own style wherever the program draws them (the menus,
+// the dialogs, the about box, the colour preview, the information line),
+// not with whichever CJK font the fallback finds first.
+void TestDialogs::cjkTextsTakeTheLanguagesFont() {
+    QFETCH(QString, code);
+    const QStringList installed = QFontDatabase::families();
+    QString expected;
+    for (const QString& family : LanguageFontFamilies(code))
+        if (installed.contains(family)) {
+            expected = family;
+            break;
+        }
+    if (expected.isEmpty()) QSKIP("no font of the language is installed");
+    RulerFixture f;
+    f.start();
+    f.m.RightMenu.Find("menuLang" + code)->Click();
+    QMenu menu;
+    BuildQMenu(f.m.RightMenu, menu, f.m.LanguageIcons);
+    TfrmCustomize& c = openCustomize(f);
+    f.ruler->CreateAboutBox();
+    f.ruler->frmAbout->show();
+    const QList<std::pair<const char*, QFont>> fonts{{"menu", menu.font()},
+                                                     {"dialog", c.labelName->font()},
+                                                     {"colour preview", c.PreviewLayer->Bitmap.Font()},
+                                                     {"about box", f.ruler->frmAbout->Label4->font()},
+                                                     {"information line", f.ruler->InfoLayer->Bitmap.Font()}};
+    QSet<char32_t> chars;
+    for (int id : BuiltInTextIds())
+        for (const uint ch : LangText(id).toUcs4())
+            if (const QChar::Script s = QChar::script(ch);
+                s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana)
+                chars.insert(ch);
+    QVERIFY(chars.size() > 50);
+    QStringList wrong;
+    for (const auto& [where, font] : fonts)
+        for (const char32_t ch : std::as_const(chars)) {
+            QTextLayout layout(QString::fromUcs4(&ch, 1), font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            const QString family = runs.isEmpty() ? QString() : runs[0].rawFont().familyName();
+            if (family != expected)
+                wrong << QStringLiteral("%1 %2: %3").arg(where, QString::fromUcs4(&ch, 1), family);
+        }
+    f.ruler->frmAbout->close();
+    c.close();
+    f.m.menuEN->Click();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 12).join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestDialogs)

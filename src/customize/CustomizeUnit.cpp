@@ -3,6 +3,7 @@
 #include "lang/Languages.h"
 #include "platform/Desktop.h"
 #include "services/DialogLayout.h"
+#include "services/Help.h"
 #include "services/unitDialog.h"
 
 #include <QApplication>
@@ -553,5 +554,5 @@ void TfrmCustomize::reject() {
 
 void TfrmCustomize::btnHelpClick() {
     // From the help folder the program found; a missing page is reported.
-    m_host.OpenHelp(QStringLiteral("2F_General.htm#Custom"));
+    m_host.OpenHelp(QString::fromLatin1(HelpTopicCustom));
 }

@@ -3,6 +3,7 @@
 #include "lang/Languages.h"
 #include "platform/Desktop.h"
 #include "services/DialogLayout.h"
+#include "services/Help.h"
 #include "services/unitDialog.h"
 
 #include <QCheckBox>
@@ -303,5 +304,5 @@ void TfrmMultiMonSetup::reject() {
 
 void TfrmMultiMonSetup::btnHelpClick() {
     // From the help folder the program found; a missing page is reported.
-    m_host.OpenHelp(QStringLiteral("2B_Behavior.htm#Multiple"));
+    m_host.OpenHelp(QString::fromLatin1(HelpTopicMonitors));
 }

@@ -7,7 +7,7 @@
 SCALIMO_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-shape0-dev libgl-dev libpipewire-0.3-dev
-  fonts-wine fonts-dejavu-core fonts-wqy-microhei
+  fonts-wine fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic
   xvfb openbox x11-utils imagemagick
 )
 # What the tests, benchmarks and the package's checks need besides

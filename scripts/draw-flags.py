@@ -8,7 +8,9 @@ default), in the format of the other flags there: uncompressed 24-bit
 bottom-up BMP with a BITMAPINFOHEADER and no resolution, 822 bytes. The
 pictures are drawn from simple shapes, each pixel the mean of 8 x 8 samples,
 so the same script always writes the same bytes (the unit test of the
-languages runs it into a temporary folder and compares).
+languages runs it into a temporary folder and compares). The outermost
+pixels are a grey frame, the colour of the built-in English flag's frame:
+on the white menu a flag's white parts would otherwise merge with it.
 """
 
 import math
@@ -18,6 +20,7 @@ import sys
 
 SIZE = 16
 SAMPLES = 8  # per pixel side
+FRAME = (120, 120, 120)
 
 
 def rgb(hex_colour):
@@ -98,6 +101,8 @@ def china(x, y):
 
 
 FLAGS = {
+    "DE": bands([rgb("000000"), rgb("DD0000"), rgb("FFCE00")], [5, 6, 5]),
+    "FR": bands([rgb("0055A4"), rgb("FFFFFF"), rgb("EF4135")], [5, 6, 5], vertical=True),
     "ES": spain,
     "IT": bands([rgb("009246"), rgb("FFFFFF"), rgb("CE2B37")], [5, 6, 5], vertical=True),
     "PT-BR": brazil,
@@ -111,6 +116,8 @@ FLAGS = {
 
 
 def pixel(paint, px, py):
+    if px in (0, SIZE - 1) or py in (0, SIZE - 1):
+        return FRAME
     total = [0, 0, 0]
     for sy in range(SAMPLES):
         for sx in range(SAMPLES):

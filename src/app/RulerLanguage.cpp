@@ -1,9 +1,18 @@
 // The language commands of the ruler's menu.
 #include "app/RulerUnit.h"
+#include "lang/Languages.h"
 #include "services/WebLinks.h"
 
+#include <QApplication>
+
 void TfrmRuler::menuAnyLangClick(MenuItem* sender) {
-    if (m_menu.SelectLanguage(sender)) SetLanguage();
+    if (!m_menu.SelectLanguage(sender)) return;
+    // The unit's abbreviation is a text of the language: the information
+    // line and the magnifiers' read-outs show the new one at once.
+    SetResParams();
+    SetLanguage();
+    DrawZoomTexts();
+    if (HintTimer.isActive()) HintTimerTimer();
 }
 
 void TfrmRuler::menuAdvancedClick(MenuItem*) {
@@ -15,7 +24,27 @@ void TfrmRuler::menuMoreClick(MenuItem*) {
     OpenProductPage(QStringLiteral("/download-languages.htm"));
 }
 
+namespace {
+// The menus' and the information line's fonts with the families of the
+// language in use (see LanguageFont). The dialogs take theirs when they
+// set their captions.
+void ApplyLanguageFonts(BitmapLayer* infoLayer) {
+    static QString applied = EnglishCode.toString();
+    if (LanguageCode == applied) return; // nothing to change: no font change for every widget
+    applied = LanguageCode;
+    static const QFont base = QApplication::font(), menus = QApplication::font("QMenu");
+    QApplication::setFont(LanguageFont(base));
+    QApplication::setFont(LanguageFont(menus), "QMenu");
+    if (infoLayer) infoLayer->Bitmap.SetFont(InfoLineFont());
+}
+} // namespace
+
+QFont InfoLineFont() {
+    return LanguageFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+}
+
 void TfrmRuler::SetLanguage() {
+    ApplyLanguageFonts(InfoLayer);
     m_model.ApplyCaptions();
     // The ruler's menu is brought up to date when it opens; the tray's may
     // be read at any moment (see SetTrayMenu).

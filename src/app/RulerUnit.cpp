@@ -127,7 +127,7 @@ void TfrmRuler::FormCreate() {
 
     InfoLayer = RulerImage->AddLayer();
     InfoLayer->Bitmap.OuterColor = 0;
-    InfoLayer->Bitmap.SetFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+    InfoLayer->Bitmap.SetFont(InfoLineFont());
     LogoLayer = RulerImage->AddLayer();
 
     SetResParams();

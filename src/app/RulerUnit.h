@@ -20,6 +20,10 @@
 #include <optional>
 
 class TfrmCustomize;
+
+// The information line's font: Tahoma bold, 14 pixels, with the families of
+// the language in use (see LanguageFont).
+QFont InfoLineFont();
 class TfrmMultiMonSetup;
 class TfrmAbout;
 class TfrmNotice;

@@ -1,11 +1,12 @@
 #include "customize/ColorPreview.h"
 
+#include "lang/Languages.h"
 #include "render/CommonFunctions.h"
 
 #include <algorithm>
 
 QFont PreviewFont() {
-    return BitmapFont(QStringLiteral("Tahoma"), 14, true);
+    return LanguageFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
 }
 
 void DrawPreview(TBitmap32& preview, TBitmap32& layer, TColor32 highlight, TColor32 shadow,

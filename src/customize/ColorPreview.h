@@ -9,7 +9,7 @@
 // at the right of the layer drawn over it.
 inline constexpr int PreviewWidth = 321, PreviewHeight = 60;
 
-// The layer's font: Tahoma bold, 14 pixels.
+// The layer's font: Tahoma bold, 14 pixels (see LanguageFont).
 QFont PreviewFont();
 
 // preview: the image's bitmap; layer: the transparent layer over it (same

@@ -3,6 +3,7 @@
 #include "lang/Languages.h"
 #include "platform/Desktop.h"
 #include "services/DialogLayout.h"
+#include "services/Help.h"
 #include "services/unitDialog.h"
 
 #include <QApplication>
@@ -108,10 +109,7 @@ TfrmCustomize::TfrmCustomize(RulerModel& model, RulerHost& host, const QString& 
     edMag2 = edit(gbScale, 200, 92, EditableTermWidth, CustomMaxLength::Magnification);
     for (QLabel** colon : {&Label13, &Label14}) {
         *colon = new QLabel(QStringLiteral(":"), gbScale);
-        QFont bold = font();
-        bold.setBold(true);
-        (*colon)->setFont(bold);
-        (*colon)->setAlignment(Qt::AlignCenter);
+        (*colon)->setAlignment(Qt::AlignCenter); // bold, see SetCaptions
     }
     Label13->setGeometry(184, 71, 17, 13);
     Label14->setGeometry(184, 95, 17, 13);
@@ -212,6 +210,13 @@ TfrmCustomize::TfrmCustomize(RulerModel& model, RulerHost& host, const QString& 
 }
 
 void TfrmCustomize::SetCaptions() {
+    // The fonts follow the language (see LanguageFont).
+    setFont(DialogFont());
+    QFont bold = font();
+    bold.setBold(true);
+    Label13->setFont(bold);
+    Label14->setFont(bold);
+    PreviewLayer->Bitmap.SetFont(PreviewFont());
     setWindowTitle(LangText(87));
     gbScale->setTitle(QLatin1Char(' ') + LangText(139) + QLatin1Char(' '));
     setCaption(labelName, LangText(140));
@@ -549,5 +554,5 @@ void TfrmCustomize::reject() {
 
 void TfrmCustomize::btnHelpClick() {
     // From the help folder the program found; a missing page is reported.
-    m_host.OpenHelp(QStringLiteral("2F_General.htm#Custom"));
+    m_host.OpenHelp(QString::fromLatin1(HelpTopicCustom));
 }

@@ -245,6 +245,46 @@ int LanguageIndexForSetting(const QString& stored) {
     return -1;
 }
 
+QString LanguageCodeForLocales(const QStringList& locales,
+                               const std::function<bool(const QString&)>& offered) {
+    for (const QString& locale : locales) {
+        // language[_territory][.codeset][@modifier]
+        const QString name = locale.section(QLatin1Char('.'), 0, 0)
+                                 .section(QLatin1Char('@'), 0, 0)
+                                 .replace(QLatin1Char('_'), QLatin1Char('-'))
+                                 .toUpper();
+        const QString language = name.section(QLatin1Char('-'), 0, 0);
+        if (language.isEmpty()) continue;
+        if (language == EnglishCode || name == QLatin1String("C") || name == QLatin1String("POSIX")) break;
+        if (name != language && offered(name)) return name;
+        if (offered(language)) return language;
+    }
+    return EnglishCode.toString();
+}
+
+int LanguageIndexForLocales(const QStringList& locales) {
+    return LanguageIndexForSetting(LanguageCodeForLocales(
+        locales, [](const QString& code) { return LanguageIndexForSetting(code) >= 0; }));
+}
+
+QStringList LanguageFontFamilies(const QString& code) {
+    if (code == QLatin1String("JA"))
+        return {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
+                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic")};
+    if (code == QLatin1String("ZH-CN"))
+        return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")};
+    return {};
+}
+
+QFont LanguageFont(const QFont& font) {
+    const QStringList families = LanguageFontFamilies(LanguageCode);
+    if (families.isEmpty()) return font;
+    QFont f = font;
+    f.setFamilies(QStringList{font.families().value(0, font.family())} + families);
+    return f;
+}
+
 QString LangText(int id) {
     QString result = BuiltInText(id);
     for (const TLanguage& lang : Languages())

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // Text table and language files.
@@ -92,6 +93,31 @@ bool TextDrawable(QStringView text, const QFont& font);
 // English (the setting is "EN", names no loaded language, or names one that
 // the installed fonts cannot draw, see LanguageDrawable).
 int LanguageIndexForSetting(const QString& stored);
+
+// The code of the language that the first of the locale names (most wanted
+// first, "de_DE.UTF-8", "pt_BR", "zh-CN") asks for that is offered: the
+// locale's language and territory (pt_BR gives PT-BR), else its language
+// alone (de_DE gives DE). A name that asks for English ("en_GB", "C",
+// "POSIX") ends the search; "EN" when no name finds an offered language.
+QString LanguageCodeForLocales(const QStringList& locales,
+                               const std::function<bool(const QString&)>& offered);
+
+// Index of the loaded language that the locale names ask for on a first
+// start, one the installed fonts can draw (see LanguageIndexForSetting), or
+// -1 for the built-in English.
+int LanguageIndexForLocales(const QStringList& locales);
+
+// Font families that draw a language's own script in its own style, most
+// wanted first: the Japanese Gothic fonts for JA, the Simplified Chinese
+// ones for ZH-CN (the two scripts share characters, and fontconfig's own
+// fallback draws both with whichever CJK font it likes best); none for the
+// others, whose letters the fonts of the program have.
+QStringList LanguageFontFamilies(const QString& code);
+
+// The font with the families of the language in use (LanguageCode) tried
+// after its own first family and before Qt's fallback fonts; the font
+// itself while the language needs none.
+QFont LanguageFont(const QFont& font);
 
 // Text of the id in the current language: the built-in English text unless a
 // loaded language's code equals LanguageCode, in which case that file's entry

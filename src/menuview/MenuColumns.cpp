@@ -220,7 +220,9 @@ void MenuColumns::resizeEvent(QResizeEvent*) {
 }
 
 bool MenuColumns::event(QEvent* e) {
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+    // Only while it sits in its menu: a menu that goes releases its widget
+    // action's widget (no parent then, and a font of its own) half destroyed.
+    if ((e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) && parentWidget()) {
         updateGeometry();
         PlaceItems();
     }

@@ -121,7 +121,10 @@ void ReadSettings(RulerModel& model, const IniFile& ini, const QVector<QRect>& d
     // The screen-cast portal's permission from an earlier run (Wayland).
     desktop().setScreenCastToken(ini.ReadString(Wayland, "RestoreToken", QString()));
 
-    const int lang = LanguageIndexForSetting(ini.ReadString(General, "Language", "EN"));
+    // A stored choice stands; the first start takes the desktop's language.
+    const int lang = ini.ValueExists(General, "Language")
+                         ? LanguageIndexForSetting(ini.ReadString(General, "Language", "EN"))
+                         : LanguageIndexForLocales(desktop().userLanguages());
     m.SelectLanguage(lang >= 0 && lang < m.LanguageItems.size() ? m.LanguageItems[lang] : m.menuEN);
 
     MonitorTable& t = s.Monitors;

@@ -3,6 +3,7 @@
 #include "lang/Languages.h"
 #include "platform/Desktop.h"
 #include "services/DialogLayout.h"
+#include "services/Help.h"
 #include "services/unitDialog.h"
 
 #include <QCheckBox>
@@ -105,6 +106,7 @@ QLineEdit* TfrmMultiMonSetup::Edit(int n, MonitorField f) const {
 }
 
 void TfrmMultiMonSetup::SetCaptions() {
+    setFont(DialogFont()); // it follows the language (see LanguageFont)
     setWindowTitle(QLatin1Char(' ') + LangText(92));
     for (size_t k = 0; k < 4; ++k) {
         gbMon[k]->setTitle(QStringLiteral(" %1 \"%2\" ").arg(LangText(93)).arg(k + 1));
@@ -302,5 +304,5 @@ void TfrmMultiMonSetup::reject() {
 
 void TfrmMultiMonSetup::btnHelpClick() {
     // From the help folder the program found; a missing page is reported.
-    m_host.OpenHelp(QStringLiteral("2B_Behavior.htm#Multiple"));
+    m_host.OpenHelp(QString::fromLatin1(HelpTopicMonitors));
 }

@@ -21,6 +21,21 @@ bool isWaylandSession(const QString& waylandDisplay, const QString& sessionType)
            sessionType.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
 }
 
+QStringList LocaleLanguages(const QString& language, const QString& lcAll, const QString& lcMessages,
+                            const QString& lang) {
+    QString locale;
+    for (const QString* v : {&lcAll, &lcMessages, &lang})
+        if (!v->isEmpty()) {
+            locale = *v;
+            break;
+        }
+    const QString name = locale.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    if (name == QLatin1String("C") || name == QLatin1String("POSIX")) return {QStringLiteral("C")};
+    QStringList out = language.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (!locale.isEmpty()) out << locale;
+    return out;
+}
+
 Desktop& desktop() {
     return g_desktop ? *g_desktop : sessionDesktop();
 }

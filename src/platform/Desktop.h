@@ -134,6 +134,11 @@ class Desktop {
     // there is none.
     virtual QString systemSetting(const QString& organization, const QString& application,
                                   const QString& key) const = 0;
+
+    // The languages the user wants the program's texts in, most wanted
+    // first, as locale names ("de_DE.UTF-8", "pt_BR", "C"); empty when the
+    // desktop names none.
+    virtual QStringList userLanguages() const = 0;
 };
 
 // The desktop used by the program; tests install a FakeDesktop.
@@ -147,6 +152,15 @@ Desktop& systemDesktop();
 // windows stay on XWayland there; what the program reads of the screen and
 // the pointer goes another way.
 bool isWaylandSession(const QString& waylandDisplay, const QString& sessionType);
+
+// The languages that the POSIX locale variables ask for, most wanted first:
+// the entries of LANGUAGE (a list separated by colons), then the first set
+// one of LC_ALL, LC_MESSAGES and LANG. A locale of "C" or "POSIX" (with any
+// code set, "C.UTF-8") asks for untranslated texts: it gives only "C", and
+// LANGUAGE counts for nothing then, as for every program translated with
+// gettext.
+QStringList LocaleLanguages(const QString& language, const QString& lcAll, const QString& lcMessages,
+                            const QString& lang);
 
 // Process set-up that must happen before QApplication exists (on X11: xcb
 // rather than Wayland, which forbids placing windows and reading the

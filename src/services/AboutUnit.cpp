@@ -13,15 +13,15 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
-namespace {
-QFont labelFont(int pixelHeight, bool bold = false) {
+QFont AboutTextFont(int pixelHeight, bool bold) {
     registerFonts();
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
-    return f;
+    return LanguageFont(f);
 }
 
+namespace {
 QLabel* label(QWidget* parent, int x, int y, const QFont& font) {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
@@ -40,10 +40,10 @@ TfrmAbout::TfrmAbout(RulerModel& model, RulerHost& host, QWidget* parent)
 
     im32Back = new Image32(this);
     im32Back->setGeometry(0, 0, ClientWidth, ClientHeight);
-    Label1 = label(im32Back, 24, 24, labelFont(19, true));
-    Label2 = label(im32Back, 24, 48, labelFont(13));
-    Label4 = label(im32Back, 24, 80, labelFont(13));
-    Label3 = label(im32Back, 24, 324, labelFont(13));
+    Label1 = label(im32Back, 24, 24, AboutTextFont(19, true));
+    Label2 = label(im32Back, 24, 48, AboutTextFont(13));
+    Label4 = label(im32Back, 24, 80, AboutTextFont(13));
+    Label3 = label(im32Back, 24, 324, AboutTextFont(13));
     im32Picture = new Image32(im32Back);
     im32Picture->setGeometry(384, 24, PictureWidth, PictureHeight);
     btnOK = new QPushButton(im32Back);
@@ -107,6 +107,11 @@ void TfrmAbout::FrameKnown() {
 }
 
 void TfrmAbout::FormActivate() {
+    // The fonts follow the language (see LanguageFont).
+    setFont(DialogFont());
+    Label1->setFont(AboutTextFont(19, true));
+    for (QLabel* l : {Label2, Label4, Label3})
+        l->setFont(AboutTextFont(13));
     setWindowTitle(QLatin1Char(' ') + LangText(85));
     Label1->setText(QString::fromLatin1(ProductName));
     Label2->setText(LangText(105) + QStringLiteral(": ") + QString::fromLatin1(ProductVersion));

@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+// The about box's fonts: Tahoma of this pixel height, the product's name in
+// bold at 19 pixels, the other texts at 13.
+QFont AboutTextFont(int pixelHeight, bool bold = false);
+
 // The about box: the product's name and version, brief instructions, the
 // notice line and a picture, with OK and Help. Created once after the ruler,
 // hidden rather than destroyed; it shows itself on the first start (no

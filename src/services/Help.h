@@ -12,6 +12,12 @@
 // folder that holds "help", so the pages are found beside it.
 QString HelpFileName(const QString& exePath);
 
+// The topics the program opens besides the start page: the monitors (the
+// manual configuration's warning and dialog) and the custom settings.
+inline constexpr char HelpTopicMonitors[] = "2B_Behavior.htm#Multiple";
+inline constexpr char HelpTopicCustom[] = "2F_General.htm#Custom";
+inline constexpr const char* HelpTopics[] = {HelpTopicMonitors, HelpTopicCustom};
+
 // The page of a topic ("2B_Behavior.htm#Multiple"; empty: the start page).
 QUrl HelpTopicUrl(const QString& helpFile, const QString& topic);
 

@@ -2,6 +2,8 @@
 
 #include "services/Help.h"
 
+#include "lang/Languages.h"
+
 #include "platform/Desktop.h"
 #include "render/TBitmap32.h"
 
@@ -49,7 +51,7 @@ QRect OwnerRect(const QRect& owner) {
 } // namespace
 
 QFont DialogFont() {
-    return BitmapFont(QStringLiteral("Tahoma"), 11, false);
+    return LanguageFont(BitmapFont(QStringLiteral("Tahoma"), 11, false));
 }
 
 TbtnAnswer::TbtnAnswer(const QString& caption, TfrmDialog* dialog)

@@ -12,6 +12,10 @@ E2E_PIDS=()
 # configuration folder is a fresh one.
 export SCALIMO_SITE_URL=http://127.0.0.1:1
 export XDG_CONFIG_HOME=$E2E_DIR/config
+# A first start speaks the locale's language: English unless a test asks
+# for another, whoever runs the tests.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 # The private X server is an X11 session, also when the tests start from a
 # terminal of a Wayland session.
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE

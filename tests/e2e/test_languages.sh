@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Every shipped language is chosen through the Language submenu and English
-# after it: each one changes the menu's captions, and English brings the very
-# same menu back. Without a font for Japanese and Chinese those two are not
-# offered, and a stored choice of one of them starts the program in English.
+# A first start takes the locale's language. Every shipped language is
+# chosen through the Language submenu and English after it: each one changes
+# the menu's captions, and English brings the very same menu back. Without a
+# font for Japanese and Chinese those two are not offered, and a stored
+# choice of one of them starts the program in English.
 source "$(dirname "$0")/lib.sh"
 e2e_start_x 1920x1080
 e2e_install "$1"
@@ -11,6 +12,12 @@ INI=$E2E_DIR/app/scalimo.ini
 LANGS=(DE ES FR IT JA NL PL PT-BR RU UK ZH-CN)
 check "all ${#LANGS[@]} languages beside the program" \
   test "$(ls "$E2E_DIR/app/Languages"/*.lng | wc -l)" -eq "${#LANGS[@]}"
+
+# A first start (no settings file) takes the language of the locale.
+LANG=de_DE.UTF-8 e2e_run
+kill -TERM "$E2E_APP_PID"
+check "ends on SIGTERM" e2e_wait_exit 5
+check "a first start in a German locale chooses German" grep -qx "Language=DE" "$INI"
 
 printf '[General]\nStartupCheck=0\nFirstRun=0\n[Internal]\nFirstRun=0\n' >"$INI"
 

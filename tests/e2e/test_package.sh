@@ -38,7 +38,8 @@ check "section utils" test "$(field Section)" = utils
 check "a maintainer" bash -c "[[ '$(field Maintainer)' == *'<'*'@'*'>' ]]"
 check "dependencies read from the binary ($(field Depends))" \
   bash -c "[[ '$(field Depends)' == *libc6* && '$(field Depends)' == *libqt6widgets6* && '$(field Depends)' == *libxcb1* ]]"
-check "Tahoma and a CJK font recommended" test "$(field Recommends)" = "fonts-wine, fonts-wqy-microhei"
+check "Tahoma, a Chinese and a Japanese font recommended" \
+  test "$(field Recommends)" = "fonts-wine, fonts-wqy-microhei, fonts-ipafont-gothic"
 check "a description" bash -c "dpkg-deb -f '$DEB' Description | grep -q ruler"
 # lintian takes a while: it looks at the file while the rest goes on.
 lintian --fail-on error "$DEB" >"$E2E_DIR/lintian.log" 2>&1 &

@@ -1,19 +1,29 @@
 // The custom settings dialog and the monitors configuration dialog (with the
 // warning before it) on a ruler window and a scripted desktop.
 #include "customize/CustomizeUnit.h"
+#include "menuview/MenuView.h"
 #include "monitors/MultiMonSetupUnit.h"
 #include "services/AboutUnit.h"
 #include "services/unitDialog.h"
 #include "support/RulerFixture.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -68,6 +78,133 @@ TfrmMultiMonSetup& openMonitors(RulerFixture& f) {
     return d;
 }
 
+// Pixels between a drawn caption and anything else: the edge of its box,
+// another control, another caption.
+constexpr int CaptionClearance = 3;
+
+struct CheckAccess : QCheckBox {
+    using QCheckBox::initStyleOption;
+};
+struct RadioAccess : QRadioButton {
+    using QRadioButton::initStyleOption;
+};
+struct PushAccess : QPushButton {
+    using QPushButton::initStyleOption;
+};
+struct GroupAccess : QGroupBox {
+    using QGroupBox::initStyleOption;
+};
+
+// Where a widget draws its caption, in its own co-ordinates, and the area it
+// draws it in, measured with the widget's own font; nothing for a widget
+// without a caption.
+struct DrawnCaption {
+    QString text;
+    QRect area;  // where the widget puts the text
+    QRect taken; // what the text takes, laid out as the widget lays it out
+};
+std::optional<DrawnCaption> drawnCaption(QWidget* w) {
+    const QFontMetrics fm(w->font());
+    const auto laidOut = [&](const QString& text, const QRect& area, int flags) {
+        return DrawnCaption{text, area, fm.boundingRect(area, flags, text)};
+    };
+    const auto buttonText = [&](const QStyleOptionButton& opt, QStyle::SubElement e, Qt::Alignment align) {
+        const QRect area = w->style()->subElementRect(e, &opt, w);
+        return laidOut(opt.text, area,
+                       int(QStyle::visualAlignment(w->layoutDirection(), align)) | Qt::TextShowMnemonic);
+    };
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty()) return std::nullopt;
+        const int flags = int(QStyle::visualAlignment(l->layoutDirection(), l->alignment())) |
+                          (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        return laidOut(l->text(), l->contentsRect(), flags);
+    }
+    if (auto* b = qobject_cast<QCheckBox*>(w)) {
+        if (b->text().isEmpty()) return std::nullopt;
+        QStyleOptionButton opt;
+        (b->*(&CheckAccess::initStyleOption))(&opt);
+        return buttonText(opt, QStyle::SE_CheckBoxContents, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (auto* b = qobject_cast<QRadioButton*>(w)) {
+        if (b->text().isEmpty()) return std::nullopt;
+        QStyleOptionButton opt;
+        (b->*(&RadioAccess::initStyleOption))(&opt);
+        return buttonText(opt, QStyle::SE_RadioButtonContents, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        if (b->text().isEmpty()) return std::nullopt;
+        QStyleOptionButton opt;
+        (b->*(&PushAccess::initStyleOption))(&opt);
+        return buttonText(opt, QStyle::SE_PushButtonContents, Qt::AlignCenter);
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        // The style makes the title's room as large as the title.
+        if (g->title().isEmpty()) return std::nullopt;
+        QStyleOptionGroupBox opt;
+        (g->*(&GroupAccess::initStyleOption))(&opt);
+        const QRect area = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        return DrawnCaption{g->title(), area, area};
+    }
+    return std::nullopt;
+}
+
+// Pixels between two rectangles, the larger of the horizontal and the
+// vertical distance; 0 or less where they touch or overlap.
+int gap(const QRect& a, const QRect& b) {
+    return std::max(
+               {b.left() - a.right(), a.left() - b.right(), b.top() - a.bottom(), a.top() - b.bottom()}) -
+           1;
+}
+
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Every caption of the dialog that is cut (its text larger than the area the
+// widget draws it in), that does not lie CaptionClearance inside each box
+// around it, or that comes within CaptionClearance of another control, of
+// another caption or of one of `others` (what is drawn on a background and is
+// no widget, in dialog co-ordinates).
+void captionFaults(QWidget& dialog, const QList<QRect>& others, QStringList& faults) {
+    const QList<QWidget*> widgets = dialog.findChildren<QWidget*>();
+    const auto inDialog = [&](const QWidget* w, const QRect& r) {
+        return QRect(w->mapTo(&dialog, r.topLeft()), r.size());
+    };
+    // What each shown widget covers: a label its text (it draws no
+    // background), any other widget its whole rectangle.
+    QList<std::pair<const QWidget*, QRect>> covered;
+    for (QWidget* o : widgets) {
+        if (!o->isVisibleTo(&dialog)) continue;
+        if (qobject_cast<QLabel*>(o)) {
+            if (const auto c = drawnCaption(o)) covered << std::pair{o, inDialog(o, c->taken)};
+        } else {
+            covered << std::pair{o, inDialog(o, o->rect())};
+        }
+    }
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(&dialog)) continue;
+        const std::optional<DrawnCaption> c = drawnCaption(w);
+        if (!c) continue;
+        const QString what = QStringLiteral("%1 \"%2\"").arg(nameOf(w), c->text.left(40));
+        if (!c->area.contains(c->taken))
+            faults << QStringLiteral("%1: %2 px of text in %3 px")
+                          .arg(what)
+                          .arg(c->taken.width())
+                          .arg(c->area.width());
+        const QRect drawn = inDialog(w, c->taken);
+        const QRect near =
+            drawn.adjusted(-CaptionClearance, -CaptionClearance, CaptionClearance, CaptionClearance);
+        for (const QWidget* p = w->parentWidget(); p; p = p == &dialog ? nullptr : p->parentWidget())
+            if (!inDialog(p, p->rect()).contains(near))
+                faults << QStringLiteral("%1: at the edge of %2").arg(what, nameOf(p));
+        for (const auto& [o, r] : covered)
+            if (o != w && !o->isAncestorOf(w) && !w->isAncestorOf(o) && near.intersects(r))
+                faults << QStringLiteral("%1: %2 px from %3").arg(what).arg(gap(drawn, r)).arg(nameOf(o));
+        for (const QRect& r : others)
+            if (near.intersects(r))
+                faults << QStringLiteral("%1: %2 px from a drawing").arg(what).arg(gap(drawn, r));
+    }
+}
 } // namespace
 
 class TestDialogs : public QObject {
@@ -87,7 +224,10 @@ class TestDialogs : public QObject {
     void fieldsKeepTheirTextWhenTheDialogIsDeactivated();
     void detectedMonitorsAreHeldToTheLimits_data();
     void detectedMonitorsAreHeldToTheLimits();
+    void everyLanguageFitsTheDialogs_data();
     void everyLanguageFitsTheDialogs();
+    void cjkTextsTakeTheLanguagesFont_data();
+    void cjkTextsTakeTheLanguagesFont();
 };
 
 void TestDialogs::ctrlCShowsTheStoredValuesWithoutBlocking() {
@@ -536,64 +676,100 @@ void TestDialogs::detectedMonitorsAreHeldToTheLimits() {
     QCOMPARE(f.s.Monitors.MonitorCount, 1 + int(checked.count(true)));
 }
 
-QTEST_MAIN(TestDialogs)
-#include "tst_dialogs.moc"
+// In every shipped language each caption of the three dialogs is drawn
+// whole and clear of its neighbours: what is measured is the text as it is
+// drawn, in the font that draws it, where the widget draws it.
+void TestDialogs::everyLanguageFitsTheDialogs_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("EN") << "EN";
+    for (const char* code : {"DE", "ES", "FR", "IT", "JA", "NL", "PL", "PT-BR", "RU", "UK", "ZH-CN"})
+        QTest::newRow(code) << code;
+}
 
-// In every shipped language each caption of both dialogs is drawn whole:
-// the controls keep their places and sizes, so a translation must fit them.
-// The about box's texts take the room they need, left of its picture and
-// above its buttons.
 void TestDialogs::everyLanguageFitsTheDialogs() {
+    QFETCH(QString, code);
     RulerFixture f;
     f.start();
-    QStringList clipped;
-    const auto look = [&clipped](QWidget& dialog, const QString& language) {
-        for (QWidget* w : dialog.findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(&dialog)) continue;
-            QString text;
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
-                text = b->text();
-            else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
-                text = l->text();
-            if (text.isEmpty()) continue;
-            if (w->sizeHint().width() > w->width())
-                clipped << QStringLiteral("%1 %2 \"%3\": %4 > %5")
-                               .arg(language, w->objectName(), text)
-                               .arg(w->sizeHint().width())
-                               .arg(w->width());
-        }
-    };
-    QVERIFY(f.m.LanguageItems.size() >= 10);
-    for (MenuItem* item : f.m.LanguageItems) {
-        item->Click();
-        TfrmCustomize& c = openCustomize(f);
-        look(c, item->Name);
-        c.close();
-        TfrmMultiMonSetup& m = openMonitors(f);
-        look(m, item->Name);
-        m.close();
-        f.ruler->CreateAboutBox();
-        TfrmAbout& a = *f.ruler->frmAbout;
-        a.show();
-        a.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&a));
-        look(a, item->Name);
-        // Name, version and instructions left of the picture and above the
-        // buttons; the copyright line below them, inside the box.
-        const QRect upper(0, 0, a.im32Picture->x(), a.btnOK->y());
-        const QRect lower(0, a.btnOK->geometry().bottom() + 1, a.width(), a.height());
-        for (QLabel* l : {a.Label1, a.Label2, a.Label4, a.Label3}) {
-            const QRect r = l->geometry();
-            if (!(l == a.Label3 ? lower : upper).contains(r))
-                clipped << QStringLiteral("%1 about box \"%2\": %3,%4 %5x%6")
-                               .arg(item->Name, l->text().left(30))
-                               .arg(r.x())
-                               .arg(r.y())
-                               .arg(r.width())
-                               .arg(r.height());
-        }
-        a.close();
-    }
+    MenuItem* language = code == EnglishCode ? f.m.menuEN : f.m.RightMenu.Find("menuLang" + code);
+    QVERIFY(language);
+    language->Click();
+    QStringList faults;
+    TfrmCustomize& c = openCustomize(f);
+    captionFaults(c, {}, faults);
+    c.close();
+    TfrmMultiMonSetup& m = openMonitors(f);
+    captionFaults(m, {}, faults);
+    m.close();
+    f.ruler->CreateAboutBox();
+    TfrmAbout& a = *f.ruler->frmAbout;
+    a.show();
+    a.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&a));
+    // The picture's embossed edge is drawn on the background around it.
+    const QRect embossed = a.im32Picture->geometry().adjusted(-2, -2, 2, 2);
+    captionFaults(a, {embossed}, faults);
+    a.close();
     f.m.menuEN->Click();
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
+
+void TestDialogs::cjkTextsTakeTheLanguagesFont_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("JA") << "JA";
+    QTest::newRow("ZH-CN") << "ZH-CN";
+}
+
+// Japanese and Chinese share characters: each language's texts are drawn
+// with a font of its own style wherever the program draws them (the menus,
+// the dialogs, the about box, the colour preview, the information line),
+// not with whichever CJK font the fallback finds first.
+void TestDialogs::cjkTextsTakeTheLanguagesFont() {
+    QFETCH(QString, code);
+    const QStringList installed = QFontDatabase::families();
+    QString expected;
+    for (const QString& family : LanguageFontFamilies(code))
+        if (installed.contains(family)) {
+            expected = family;
+            break;
+        }
+    if (expected.isEmpty()) QSKIP("no font of the language is installed");
+    RulerFixture f;
+    f.start();
+    f.m.RightMenu.Find("menuLang" + code)->Click();
+    QMenu menu;
+    BuildQMenu(f.m.RightMenu, menu, f.m.LanguageIcons);
+    TfrmCustomize& c = openCustomize(f);
+    f.ruler->CreateAboutBox();
+    f.ruler->frmAbout->show();
+    const QList<std::pair<const char*, QFont>> fonts{{"menu", menu.font()},
+                                                     {"dialog", c.labelName->font()},
+                                                     {"colour preview", c.PreviewLayer->Bitmap.Font()},
+                                                     {"about box", f.ruler->frmAbout->Label4->font()},
+                                                     {"information line", f.ruler->InfoLayer->Bitmap.Font()}};
+    QSet<char32_t> chars;
+    for (int id : BuiltInTextIds())
+        for (const uint ch : LangText(id).toUcs4())
+            if (const QChar::Script s = QChar::script(ch);
+                s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana)
+                chars.insert(ch);
+    QVERIFY(chars.size() > 50);
+    QStringList wrong;
+    for (const auto& [where, font] : fonts)
+        for (const char32_t ch : std::as_const(chars)) {
+            QTextLayout layout(QString::fromUcs4(&ch, 1), font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            const QString family = runs.isEmpty() ? QString() : runs[0].rawFont().familyName();
+            if (family != expected)
+                wrong << QStringLiteral("%1 %2: %3").arg(where, QString::fromUcs4(&ch, 1), family);
+        }
+    f.ruler->frmAbout->close();
+    c.close();
+    f.m.menuEN->Click();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 12).join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

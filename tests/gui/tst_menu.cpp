@@ -282,6 +282,8 @@ class TestMenu : public QObject {
     void languageRoundTripRestoresEveryCaption();
     void languageSubmenuOrderAndFlag();
     void noLanguageFiles();
+    void languageSwitchRelabelsTheInfoLine_data();
+    void languageSwitchRelabelsTheInfoLine();
     void advancedItemsRule();
     void keyPressReachesTheMenu();
     void qmenuMirrorsTheTree();
@@ -472,6 +474,65 @@ void TestMenu::noLanguageFiles() {
     QVERIFY(f.m.LanguageItems.isEmpty());
     QVERIFY(!f.m.menuLangSeparator->Visible);
     QCOMPARE(names(*f.m.menuLanguage), QStringList({"menuEN", "menuLangSeparator", "N9", "menuMore"}));
+}
+
+void TestMenu::languageSwitchRelabelsTheInfoLine_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("EN cm, RU") << "EN"
+                               << "menuCM"
+                               << "RU" << QString::fromUtf8("Шкала: см @ 72 dpi");
+    QTest::newRow("RU cm, IT") << "RU"
+                               << "menuCM"
+                               << "IT"
+                               << "Scala: cm @ 72 dpi";
+    QTest::newRow("RU px, EN") << "RU"
+                               << "menuPixels"
+                               << "EN"
+                               << "Scale: px";
+    QTest::newRow("EN in, ES") << "EN"
+                               << "menuIN"
+                               << "ES"
+                               << "Escala: pulg @ 72 ppp";
+    QTest::newRow("ES in, FR") << "ES"
+                               << "menuIN"
+                               << "FR" << QString::fromUtf8("Échelle: po @ 72 ppp");
+    QTest::newRow("UK in, PT-BR") << "UK"
+                                  << "menuIN"
+                                  << "PT-BR"
+                                  << "Escala: pol @ 72 dpi";
+}
+
+// The unit's abbreviation is a text of the language: after a switch the
+// information line shows the new one at once, drawn on the line.
+void TestMenu::languageSwitchRelabelsTheInfoLine() {
+    QFETCH(QString, from);
+    QFETCH(QString, unit);
+    QFETCH(QString, to);
+    QFETCH(QString, line);
+    RulerFixture f;
+    TfrmRuler& r = f.start();
+    const auto language = [&](const QString& code) {
+        return code == EnglishCode ? f.m.menuEN : f.m.RightMenu.Find(QStringLiteral("menuLang") + code);
+    };
+    f.m.menuScaleShow->Click(); // hidden by default: no scale part
+    QVERIFY(f.m.menuScaleShow->Checked());
+    f.m.menuInfoMouse->Click();
+    f.m.menuInfoRGB->Click();
+    language(from)->Click();
+    f.m.RightMenu.Find(unit)->Click();
+    r.HintTimerTimer();
+    language(to)->Click();
+    QCOMPARE(f.s.LastInfoText, line);
+    // What the layer shows is that text, as a fresh drawing of it is.
+    const QImage drawn = r.InfoLayer->Bitmap.Image().copy();
+    r.InfoLayer->Bitmap.Clear(0);
+    f.s.LastInfoText.clear();
+    r.HintTimerTimer();
+    QCOMPARE(r.InfoLayer->Bitmap.Image(), drawn);
+    f.m.menuEN->Click();
 }
 
 void TestMenu::advancedItemsRule() {

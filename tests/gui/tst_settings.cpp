@@ -35,6 +35,8 @@ class TestSettings : public QObject {
     void colours_data();
     void colours();
     void languageFromTheFile();
+    void firstStartFollowsTheDesktopLanguage_data();
+    void firstStartFollowsTheDesktopLanguage();
     void savingOffChangesOnlyTheFourGeneralKeys();
     void roundTripKeepsCommentsAndUnknownKeys();
     void badNumbersAreHarmless();
@@ -201,6 +203,39 @@ void TestSettings::languageFromTheFile() {
     QCOMPARE(LanguageCode, QString("DE"));
     QVERIFY(f.m.LanguageItems[0]->Checked());
     QCOMPARE(f.m.menuExit->Caption, ExtractText(LanguageList()[0].Text, 88));
+    f.m.menuEN->Click();
+}
+
+void TestSettings::firstStartFollowsTheDesktopLanguage_data() {
+    QTest::addColumn<QStringList>("locales");
+    QTest::addColumn<QByteArray>("settings"); // empty: no settings file
+    QTest::addColumn<QString>("code");
+    QTest::newRow("de_DE") << QStringList{"de_DE.UTF-8"} << QByteArray() << "DE";
+    QTest::newRow("pt_BR") << QStringList{"pt_BR.UTF-8"} << QByteArray() << "PT-BR";
+    QTest::newRow("zh_CN") << QStringList{"zh_CN.UTF-8"} << QByteArray() << "ZH-CN";
+    QTest::newRow("C") << QStringList{"C"} << QByteArray() << "EN";
+    QTest::newRow("none") << QStringList() << QByteArray() << "EN";
+    QTest::newRow("not shipped") << QStringList{"sv_SE.UTF-8"} << QByteArray() << "EN";
+    QTest::newRow("stored English wins")
+        << QStringList{"de_DE.UTF-8"} << QByteArray("[General]\nLanguage=EN\n") << "EN";
+    QTest::newRow("stored Spanish wins")
+        << QStringList{"fr_FR.UTF-8"} << QByteArray("[General]\nLanguage=ES\n") << "ES";
+}
+
+void TestSettings::firstStartFollowsTheDesktopLanguage() {
+    QFETCH(QStringList, locales);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, code);
+    RulerFixture f;
+    f.fake.fakeUserLanguages = locales;
+    if (!settings.isEmpty()) writeFile(f.iniPath(), settings);
+    TfrmRuler& r = f.start();
+    QCOMPARE(LanguageCode, code);
+    MenuItem* item = code == EnglishCode ? f.m.menuEN : f.m.RightMenu.Find("menuLang" + code);
+    QVERIFY(item && item->Checked());
+    QCOMPARE(f.m.menuExit->Caption, LangText(88));
+    r.close();
+    QCOMPARE(IniFile(f.iniPath()).ReadString("General", "Language", ""), code);
     f.m.menuEN->Click();
 }
 

@@ -25,6 +25,7 @@ class FakeDesktop : public Desktop {
     bool autostartStartable = true;              // the answer of autostartCanStart
     StartResult startProgramResult = StartResult::Started;
     QMap<QString, QString> systemSettings; // "organization/application/key" -> value
+    QStringList fakeUserLanguages;         // none: the built-in English
 
     // Set with fakeCursor empty: a pointer where the desktop cannot see it.
     bool fakePointerHidden = false;
@@ -79,4 +80,5 @@ class FakeDesktop : public Desktop {
                           const QString& key) const override {
         return systemSettings.value(organization + '/' + application + '/' + key);
     }
+    QStringList userLanguages() const override { return fakeUserLanguages; }
 };

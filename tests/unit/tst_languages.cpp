@@ -2,6 +2,7 @@
 #include "menuview/MenuColumns.h"
 #include "menuview/MenuView.h"
 #include "model/RulerModel.h"
+#include "platform/Desktop.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
@@ -487,6 +489,60 @@ class TestLanguages : public QObject {
         QCOMPARE(LanguageIndexForSetting(stored), index);
     }
 
+    // The language a first start takes from the locale variables: LANGUAGE's
+    // list, then the first set one of LC_ALL, LC_MESSAGES and LANG; each name
+    // by language and territory, then by language; English when none is
+    // offered, or when the locale is C.
+    void languageForLocale_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lcAll");
+        QTest::addColumn<QString>("lcMessages");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("code");
+        const QStringList shipped{"DE", "ES", "FR", "IT", "JA", "NL", "PL", "PT-BR", "RU", "UK", "ZH-CN"};
+        // LANGUAGE, LC_ALL, LC_MESSAGES, LANG; the code chosen.
+        const auto row = [&](const char* name, const char* language, const char* lcAll,
+                             const char* lcMessages, const char* lang, const char* code,
+                             const QStringList& offered) {
+            QTest::newRow(name) << language << lcAll << lcMessages << lang << offered << code;
+        };
+        row("nothing set", "", "", "", "", "EN", shipped);
+        row("C", "", "", "", "C", "EN", shipped);
+        row("C.UTF-8", "", "", "", "C.UTF-8", "EN", shipped);
+        row("POSIX", "", "", "", "POSIX", "EN", shipped);
+        row("de_DE", "", "", "", "de_DE", "DE", shipped);
+        row("de_AT.UTF-8", "", "", "", "de_AT.UTF-8", "DE", shipped);
+        row("de_DE@euro", "", "", "", "de_DE@euro", "DE", shipped);
+        row("pt_BR.UTF-8", "", "", "", "pt_BR.UTF-8", "PT-BR", shipped);
+        row("pt_PT", "", "", "", "pt_PT.UTF-8", "EN", shipped);
+        row("zh_CN.GB2312", "", "", "", "zh_CN.GB2312", "ZH-CN", shipped);
+        row("zh_TW", "", "", "", "zh_TW.UTF-8", "EN", shipped);
+        row("uk_UA", "", "", "", "uk_UA.UTF-8", "UK", shipped);
+        row("ja_JP", "", "", "", "ja_JP.UTF-8", "JA", shipped);
+        row("en_GB", "", "", "", "en_GB.UTF-8", "EN", shipped);
+        row("sv_SE", "", "", "", "sv_SE.UTF-8", "EN", shipped);
+        row("not drawable", "", "", "", "ja_JP.UTF-8", "EN", {"DE"});
+        row("LC_MESSAGES over LANG", "", "", "fr_FR.UTF-8", "de_DE.UTF-8", "FR", shipped);
+        row("LC_ALL over both", "", "it_IT", "fr_FR", "de_DE", "IT", shipped);
+        row("LC_ALL=C", "", "C", "", "de_DE", "EN", shipped);
+        row("LANGUAGE first", "nl", "", "", "de_DE.UTF-8", "NL", shipped);
+        row("LANGUAGE list", "sv:pl_PL:de", "", "", "de_DE", "PL", shipped);
+        row("LANGUAGE English", "en_US:de", "", "", "de_DE", "EN", shipped);
+        row("LANGUAGE none offered", "sv:fi", "", "", "ru_RU.UTF-8", "RU", shipped);
+        row("LANGUAGE with C", "de", "", "", "C.UTF-8", "EN", shipped);
+        row("LANGUAGE alone", "es", "", "", "", "ES", shipped);
+    }
+    void languageForLocale() {
+        QFETCH(QString, language);
+        QFETCH(QString, lcAll);
+        QFETCH(QString, lcMessages);
+        QFETCH(QString, lang);
+        QFETCH(QStringList, offered);
+        const QStringList locales = LocaleLanguages(language, lcAll, lcMessages, lang);
+        QTEST(LanguageCodeForLocales(locales, [&](const QString& c) { return offered.contains(c); }), "code");
+    }
+
     void shippedLanguages_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("code");
@@ -537,6 +593,58 @@ class TestLanguages : public QObject {
         QVERIFY(LanguageDrawable(index));
     }
 
+    // Conventions of the shipped translations that a reader notices when
+    // they are broken: one word for one thing, the punctuation of the
+    // script. Each row: a language, the ids looked at (none: all), what must
+    // not occur in them.
+    void translationConventions_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QString>("forbidden");
+        const QString cjk = QStringLiteral("[\\p{Han}\\p{Hiragana}\\p{Katakana}ー]");
+        for (const char* code : {"JA", "ZH-CN"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: full-width ！？ after the script").arg(code)))
+                << code << QList<int>() << cjk + QStringLiteral("[!?]");
+            QTest::newRow(qPrintable(QStringLiteral("%1: full-width brackets around the script").arg(code)))
+                << code << QList<int>() << QStringLiteral("\\([^)]*") + cjk;
+        }
+        QTest::newRow("JA: the tray is 通知領域") << "JA" << QList<int>() << QStringLiteral("トレイ");
+        QTest::newRow("RU: screen sharing is демонстрация экрана")
+            << "RU" << QList<int>{212, 213, 214, 215, 216, 217, 218} << QStringLiteral("доступ\\w* к экрану");
+        QTest::newRow("UK: клацнути takes no по")
+            << "UK" << QList<int>() << QStringLiteral("[Кк]лац\\w* по ");
+    }
+    void translationConventions() {
+        QFETCH(QString, code);
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, forbidden);
+        LoadLanguages(ShippedFolder());
+        LanguageCode = code;
+        if (ids.isEmpty()) ids = BuiltInTextIds();
+        const QRegularExpression pattern(forbidden, QRegularExpression::UseUnicodePropertiesOption);
+        QVERIFY(pattern.isValid());
+        QStringList found;
+        for (int id : std::as_const(ids))
+            if (LangText(id).contains(pattern)) found << QStringLiteral("%1: %2").arg(id).arg(LangText(id));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    }
+
+    // The three "Show" items (the scale, the information, the advanced
+    // options) say it with one word in every language.
+    void showItemsShareTheirWord_data() {
+        QTest::addColumn<QString>("code");
+        for (const ShippedLanguage& l : Shipped)
+            QTest::newRow(l.code) << l.code;
+    }
+    void showItemsShareTheirWord() {
+        QFETCH(QString, code);
+        LoadLanguages(ShippedFolder());
+        LanguageCode = code;
+        const QString show = LangText(51);
+        QVERIFY2(LangText(80).contains(show, Qt::CaseInsensitive), qPrintable(show + " / " + LangText(80)));
+        QVERIFY2(LangText(153).contains(show, Qt::CaseInsensitive), qPrintable(show + " / " + LangText(153)));
+    }
+
     // The shipped flags are what scripts/draw-flags.py draws, in the format
     // of the others: 16 x 16, 24 bits, uncompressed.
     void shippedFlagsAreDrawnByTheScript() {
@@ -547,7 +655,7 @@ class TestLanguages : public QObject {
         QVERIFY(python.waitForFinished(60000));
         QCOMPARE(python.exitCode(), 0);
         const QStringList drawn = QDir(m_dir.path()).entryList({"*.bmp"}, QDir::Files);
-        QCOMPARE(drawn.size(), 9);
+        QCOMPARE(drawn.size(), 11); // every shipped flag
         QFile german(ShippedFolder() + "/DE.bmp");
         QVERIFY(german.open(QIODevice::ReadOnly));
         const QByteArray header = german.read(54);

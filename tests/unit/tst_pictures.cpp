@@ -25,6 +25,8 @@ class TestPictures : public QObject {
     // First: the others load image plugins.
     void noImagePluginIsLoaded();
     void logoHoldsThePixelsOfItsSource();
+    void flagsHaveAGreyFrame_data();
+    void flagsHaveAGreyFrame();
 };
 
 void TestPictures::logoHoldsThePixelsOfItsSource() {
@@ -41,6 +43,36 @@ void TestPictures::logoHoldsThePixelsOfItsSource() {
             if (qAlpha(source.pixel(x, y)) < 255) ++translucent;
         }
     QVERIFY(translucent > 0); // the alpha channel came through
+}
+
+void TestPictures::flagsHaveAGreyFrame_data() {
+    QTest::addColumn<QString>("code");
+    for (const char* code : {"DE", "ES", "FR", "IT", "JA", "NL", "PL", "PT-BR", "RU", "UK", "ZH-CN"})
+        QTest::newRow(code) << code;
+}
+
+// The menu is white, and so are parts of many flags: a grey frame, as around
+// the built-in English flag, keeps each flag's outline on it. Inside the
+// frame the flag's own colours.
+void TestPictures::flagsHaveAGreyFrame() {
+    QFETCH(QString, code);
+    LoadLanguages(QStringLiteral(SCALIMO_SOURCE_DIR "/resources/Languages/"));
+    QCOMPARE(LanguageCount(), 11);
+    const int index = LanguageIndexForSetting(code);
+    QVERIFY(index >= 0);
+    const QImage flag = LanguageFlagAt(index);
+    QCOMPARE(flag.size(), QSize(16, 16));
+    const QRgb grey = qRgb(120, 120, 120);
+    int inner = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool ring = x == 0 || y == 0 || x == 15 || y == 15;
+            if (ring)
+                QVERIFY2(flag.pixel(x, y) == grey, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+            else
+                inner += flag.pixel(x, y) != grey;
+        }
+    QCOMPARE(inner, 14 * 14);
 }
 
 void TestPictures::noImagePluginIsLoaded() {

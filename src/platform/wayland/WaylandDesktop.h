@@ -71,6 +71,7 @@ class WaylandDesktop : public Desktop {
                           const QString& key) const override {
         return m_x11.systemSetting(organization, application, key);
     }
+    QStringList userLanguages() const override { return m_x11.userLanguages(); }
 
   protected:
     // XWayland's pointer as QueryPointer gives it: where it is while it lies

@@ -1,5 +1,6 @@
 #include "platform/x11/QtDesktop.h"
 
+#include "platform/GlyphCopies.h"
 #include "platform/ProgramPath.h"
 #include "platform/x11/XdgDesktopEntry.h"
 
@@ -480,6 +481,11 @@ QString QtDesktop::systemSetting(const QString& organization, const QString& app
     return settings.value(key).toString();
 }
 
+QStringList QtDesktop::userLanguages() const {
+    return LocaleLanguages(qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"),
+                           qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG"));
+}
+
 void preparePlatformEnvironment() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -508,8 +514,11 @@ void registerFonts() {
     const QStringList dirs = {"/usr/share/wine/fonts", "/usr/share/fonts/truetype/wine"};
     for (const QString& dir : dirs)
         for (const char* f : {"tahoma.ttf", "tahomabd.ttf"}) {
-            const QString path = QDir(dir).filePath(QString::fromLatin1(f));
-            if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
+            // Registered from memory: the bitmaps of its copied letters are
+            // spaced as the originals (see SpaceCopiesAsOriginals).
+            QFile file(QDir(dir).filePath(QString::fromLatin1(f)));
+            if (file.open(QIODevice::ReadOnly))
+                QFontDatabase::addApplicationFontFromData(SpaceCopiesAsOriginals(file.readAll()));
         }
 }
 

@@ -27,6 +27,7 @@ class QtDesktop : public Desktop {
                              const QString& workingFolder) override;
     QString systemSetting(const QString& organization, const QString& application,
                           const QString& key) const override;
+    QStringList userLanguages() const override;
 
   private:
     // The pointer and its pixel asked for at the end of the last

@@ -45,12 +45,14 @@ void ZoomWindow::SetSize() {
     imgZoom->Bitmap.SetSize(m_size.W, m_size.H);
     TextLayer->Bitmap.SetSize(m_size.W, m_size.H);
     TextLayer->Location = QRectF(0, 0, m_size.W, m_size.H);
+    m_copied = QRect(); // the picture is gone
 }
 
 void ZoomWindow::PaintZoom() {
     const RulerState& s = m_model.state;
     PaintZoomBackground(imgZoom->Bitmap, ZoomRect, s.CurrentHighlight, s.CurrentShadow,
                         m_model.menu.MenuEmbossed->Checked());
+    m_copied = QRect(); // painted over
     imgZoom->update();
 }
 
@@ -67,10 +69,28 @@ void ZoomWindow::RepositionTarget() {
 
 void ZoomWindow::RefreshZoom() {
     const int zoom = m_model.menu.Zooms.Value(5);
-    const QImage source = desktop().grabScreen(ZoomSourceRect(TargetPoint, ZoomRect, zoom));
+    const QRect from = ZoomSourceRect(TargetPoint, ZoomRect, zoom);
+    const QImage source = desktop().grabScreen(from);
     StretchIntoZoomRect(imgZoom->Bitmap, ZoomRect, source);
+    m_copied = source.isNull() ? QRect() : from;
     DrawCentreLines(imgZoom->Bitmap, ZoomRect, m_model.state.GuideColor);
     imgZoom->update();
+}
+
+void ZoomWindow::RefreshZoomIfChanged() {
+    const int zoom = m_model.menu.Zooms.Value(5);
+    if (m_copied.isEmpty() || m_copied != ZoomSourceRect(TargetPoint, ZoomRect, zoom) ||
+        !desktop().reportsChanges(Desktop::ScreenChanges)) {
+        RefreshZoom();
+        return;
+    }
+    // The lines lie where they lay: drawn over in the new colour.
+    DrawCentreLines(imgZoom->Bitmap, ZoomRect, m_model.state.GuideColor);
+    imgZoom->update(ZoomRect.Left, ZoomRect.Top, ZoomRect.Width(), ZoomRect.Height());
+}
+
+void ZoomWindow::ScreenChanged(const QRect& r) {
+    if (r.intersects(m_copied)) m_copied = QRect();
 }
 
 void ZoomWindow::DrawText() {
@@ -125,12 +145,13 @@ void ZoomWindow::imgZoomMouseDown(QMouseEvent* e) {
     Grab = e->position().toPoint();
 }
 
-void ZoomWindow::imgZoomMouseMove(QMouseEvent*) {
+void ZoomWindow::imgZoomMouseMove(QMouseEvent* e) {
     if (!Dragging) return;
-    const std::optional<QPoint> cursor = desktop().cursorPos();
-    if (!cursor) return; // the window stays where it was
+    // Where the event puts the pointer: asking the desktop would cost an
+    // exchange with the server on every step.
+    const QPoint cursor = e->globalPosition().toPoint();
     const RulerMenu& m = m_model.menu;
-    const QPoint p = ZoomDragPos(*cursor, Grab, pos(), m.menuPreciseLock->Checked(), m.menuRotate->Checked());
+    const QPoint p = ZoomDragPos(cursor, Grab, pos(), m.menuPreciseLock->Checked(), m.menuRotate->Checked());
     RepositionZoom(p.x(), p.y());
     RepositionTarget();
     TargetMoved();

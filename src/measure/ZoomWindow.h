@@ -42,6 +42,12 @@ class ZoomWindow : public QWidget {
     // Copies the screen around the target into ZoomRect and draws the centre
     // lines in the guide colour.
     void RefreshZoom();
+    // The same when the screen there may have changed since the last copy
+    // (always, with a desktop that does not report changes); otherwise only
+    // the centre lines are drawn again, over the copy the picture holds.
+    void RefreshZoomIfChanged();
+    // The screen changed in `r` (virtual-screen pixels).
+    void ScreenChanged(const QRect& r);
     // Redraws the read-outs.
     void DrawText();
     // Shows the window (with its crosshair); the first time centred over the
@@ -79,4 +85,7 @@ class ZoomWindow : public QWidget {
     ZoomWindow* m_twin = nullptr;
     ZoomWindowSize m_size;
     bool m_shownBefore = false;
+    // The screen rectangle the picture was last copied from; empty before
+    // the first copy and after a change of the screen there.
+    QRect m_copied;
 };

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -84,6 +85,29 @@ class Desktop {
     // Copy of a screen rectangle. Pixels that lie outside the screen are
     // black; a null image when none lies on it or the copy failed.
     virtual QImage grabScreen(const QRect& r) const = 0;
+
+    // Reports of change, so that the readers above need not ask many times a
+    // second while nothing moves. PointerChanges: the pointer may have moved
+    // (any device's motion at once; a pointer that a program put elsewhere
+    // within a second). ScreenChanges: the screen's content changed, outside
+    // the program's own windows (their drawing is the program's own doing),
+    // in the rectangle given (virtual-screen pixels; empty for a pointer
+    // report). The handler is called on the event loop.
+    enum ChangeKind : unsigned { PointerChanges = 1, ScreenChanges = 2 };
+    using ChangeHandler = std::function<void(ChangeKind kind, const QRect& where)>;
+    // Asks for the reports of `kinds` (0: none, and nothing is watched),
+    // replacing what was asked before.
+    virtual void watchChanges(unsigned kinds, ChangeHandler handler) {
+        Q_UNUSED(kinds);
+        Q_UNUSED(handler);
+    }
+    // Whether every change of `kinds` is reported now; a reader asks at its
+    // own pace for what is not. A desktop that stops reporting a kind (the
+    // Wayland screen cast ended) reports one change of everything first.
+    virtual bool reportsChanges(unsigned kinds) const {
+        Q_UNUSED(kinds);
+        return false;
+    }
 
     // Hands the requests made so far to the window system at once, so that
     // a window just shown appears while the program goes on working.

@@ -3,6 +3,9 @@
 #include "platform/Desktop.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
+
+class X11ChangeWatch;
 
 // The desktop on X11, through Qt and xcb.
 class QtDesktop : public Desktop {
@@ -13,6 +16,8 @@ class QtDesktop : public Desktop {
     PointerPixel pointerAndPixel(std::optional<QPoint> lastPointer) const override;
     std::optional<QPoint> cursorPosForTimer() const override;
     QImage grabScreen(const QRect& r) const override;
+    void watchChanges(unsigned kinds, ChangeHandler handler) override;
+    bool reportsChanges(unsigned kinds) const override;
     void sendRequests() override;
     bool raiseTopmost(QWidget* w) override;
     bool setWindowShape(QWidget* w, const QRegion& region) override;
@@ -47,4 +52,6 @@ class QtDesktop : public Desktop {
         QElapsedTimer sent;
     };
     mutable PointerAhead m_pointerAhead;
+    // Made when changes are first asked for; the application owns it.
+    QPointer<X11ChangeWatch> m_watch;
 };

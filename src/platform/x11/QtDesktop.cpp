@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/stat.h>
 #include <xcb/shape.h>
@@ -321,7 +322,7 @@ void QtDesktop::watchChanges(unsigned kinds, ChangeHandler handler) {
     if (!m_watch && kinds && qApp) {
         // Made at the first call, not at start-up: it opens a connection of
         // its own and asks the server for its extensions.
-        auto* watch = new X11ChangeWatch(ownQueryConnection());
+        auto* watch = new X11ChangeWatch(ownQueryConnection(), &m_shapes);
         watch->setParent(qApp); // gone with the application, its socket with it
         m_watch = watch;
     }
@@ -361,6 +362,7 @@ bool QtDesktop::setWindowShape(QWidget* w, const QRegion& region) {
     for (const QRect& r : region)
         rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     const auto win = xcb_window_t(w->winId());
+    m_shapes.insert(w->windowHandle(), region);
     // The bounding shape decides what is drawn, the input shape where clicks
     // are taken; set both so that the rest of the window is neither.
     for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
@@ -488,6 +490,11 @@ void preparePlatformEnvironment() {
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    // Qt's backing store in shared memory waits for the server (a round
+    // trip: two threads woken) before each window's picture goes out; the
+    // program's pictures are small (a line of text, a magnifier), sent
+    // whole over the socket they need no wait.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // Without a session bus libdbus would start one of its own for the
     // display (autolaunch through dbus-launch), left running until the X
     // server ends. The program does without one then: an address of an

@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 
 class X11ChangeWatch;
@@ -54,4 +55,7 @@ class QtDesktop : public Desktop {
     mutable PointerAhead m_pointerAhead;
     // Made when changes are first asked for; the application owns it.
     QPointer<X11ChangeWatch> m_watch;
+    // The shapes given to windows: what of them shows (the rest shows the
+    // screen below, whose changes are others').
+    QHash<const QObject*, QRegion> m_shapes;
 };

@@ -28,17 +28,66 @@ template <typename Reply> Reply* replyOf(Reply* r, xcb_generic_error_t* error) {
     return r;
 }
 
-// The screen the program's shown windows cover (their drawing is its own).
-QRegion ownWindows() {
+} // namespace
+
+QRegion X11ChangeWatch::ownWindows() const {
     QRegion own;
-    for (const QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->isVisible()) own += w->geometry();
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (!w->isVisible()) continue;
+        const QRect g = w->geometry();
+        const auto shape = m_shapes->constFind(w);
+        own += shape == m_shapes->constEnd() ? QRegion(g) : shape->translated(g.topLeft());
+    }
     return own;
 }
 
-} // namespace
+void X11ChangeWatch::report(Desktop::ChangeKind kind, const QRegion& where) {
+    if (!m_handler || !(m_kinds & kind)) return;
+    // A copy: the handler may ask for other reports.
+    const Desktop::ChangeHandler handler = m_handler;
+    if (kind == Desktop::PointerChanges) {
+        handler(kind, QRect());
+    } else if (where.rectCount() > MostRectangles) {
+        handler(kind, where.boundingRect());
+    } else {
+        for (const QRect& r : where)
+            handler(kind, r);
+    }
+}
 
-X11ChangeWatch::X11ChangeWatch(xcb_connection_t* queries) : m_queries(queries) {
+bool X11ChangeWatch::eventFilter(QObject* o, QEvent* e) {
+    // Sees every event of the program: the type first, cheaply.
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Destroy:
+        break;
+    default:
+        return false;
+    }
+    if (!o->isWindowType() || !m_events) return false;
+    const auto* w = static_cast<QWindow*>(o);
+    const QRect before = m_places.value(o);
+    const QRect now = e->type() != QEvent::Destroy && w->isVisible() ? w->geometry() : QRect();
+    if (now.isEmpty())
+        m_places.remove(o);
+    else
+        m_places.insert(o, now);
+    if (e->type() == QEvent::Destroy) m_shapes->remove(o);
+    if (before == now) return false;
+    if (!m_held.isEmpty() && m_damage) {
+        xcb_damage_subtract(m_events, m_damage, XCB_NONE, XCB_NONE);
+        xcb_flush(m_events);
+        m_held = QRegion();
+    }
+    report(Desktop::ScreenChanges, QRegion(before) + now);
+    return false;
+}
+
+X11ChangeWatch::X11ChangeWatch(xcb_connection_t* queries, Shapes* shapes)
+    : m_queries(queries), m_shapes(shapes) {
     m_poll.setInterval(PointerPollMs);
     connect(&m_poll, &QTimer::timeout, this, &X11ChangeWatch::pollPointer);
     xcb_connection_t* c = connectToQtServer();
@@ -70,6 +119,7 @@ X11ChangeWatch::X11ChangeWatch(xcb_connection_t* queries) : m_queries(queries) {
     m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11ChangeWatch::readEvents);
+    if (qApp) qApp->installEventFilter(this);
 }
 
 X11ChangeWatch::~X11ChangeWatch() {
@@ -123,6 +173,7 @@ void X11ChangeWatch::setDamage(bool on) {
         xcb_damage_destroy(m_events, m_damage);
         m_damage = 0;
     }
+    m_held = QRegion();
 }
 
 void X11ChangeWatch::pointerRead() {
@@ -149,23 +200,21 @@ void X11ChangeWatch::readEvents() {
         lost();
         return;
     }
-    // Heard: the next of each is wanted only after this one is dealt with.
+    // Heard: the next motion is wanted only after this one is dealt with.
     if (motion) selectMotion(false);
-    if (!damaged.isEmpty() && m_damage) xcb_damage_subtract(m_events, m_damage, XCB_NONE, XCB_NONE);
-    if (motion || !damaged.isEmpty()) xcb_flush(m_events);
-    if (!m_handler) return;
-    // A copy: the handler may ask for other reports.
-    const Desktop::ChangeHandler handler = m_handler;
-    if (motion && (m_kinds & Desktop::PointerChanges)) handler(Desktop::PointerChanges, QRect());
-    if (damaged.isEmpty() || !(m_kinds & Desktop::ScreenChanges)) return;
+    // Damage on our own windows alone stays in the server's region (more
+    // drawing there is not heard); other damage empties it, so that a
+    // place that changes again is heard again.
     const QRegion others = damaged - ownWindows();
-    if (others.isEmpty()) return;
-    if (others.rectCount() > MostRectangles) {
-        handler(Desktop::ScreenChanges, others.boundingRect());
-        return;
+    if (!others.isEmpty() && m_damage) {
+        xcb_damage_subtract(m_events, m_damage, XCB_NONE, XCB_NONE);
+        m_held = QRegion();
+    } else {
+        m_held += damaged;
     }
-    for (const QRect& r : others)
-        handler(Desktop::ScreenChanges, r);
+    if (motion || !others.isEmpty()) xcb_flush(m_events);
+    if (motion) report(Desktop::PointerChanges, QRegion());
+    if (!others.isEmpty()) report(Desktop::ScreenChanges, others);
 }
 
 void X11ChangeWatch::pollPointer() {
@@ -185,10 +234,7 @@ void X11ChangeWatch::pollPointer() {
         const bool moved = m_polledOnce && now != m_polled;
         m_polled = now;
         m_polledOnce = true;
-        if (moved && m_handler) {
-            const Desktop::ChangeHandler handler = m_handler;
-            handler(Desktop::PointerChanges, QRect());
-        }
+        if (moved) report(Desktop::PointerChanges, QRegion());
     }
     if (!(m_kinds & Desktop::PointerChanges)) return; // the handler asked for no more
     m_pollRequest = xcb_query_pointer(m_queries, m_root).sequence;
@@ -207,6 +253,7 @@ void X11ChangeWatch::lost() {
     xcb_disconnect(m_events);
     m_events = nullptr;
     m_damage = 0;
+    m_held = QRegion();
     const Desktop::ChangeHandler handler = m_handler;
     m_handler = {};
     m_kinds = 0;

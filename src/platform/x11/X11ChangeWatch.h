@@ -2,10 +2,14 @@
 
 #include "platform/Desktop.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
+#include <QRegion>
 #include <QTimer>
 #include <optional>
+
+class QWindow;
 
 class QSocketNotifier;
 struct xcb_connection_t;
@@ -23,12 +27,21 @@ struct xcb_connection_t;
 // thousand times a second); once one is reported, the next is not wanted
 // until the pointer has been read again (pointerRead), so the readers' pace
 // sets the cost. Damage that lies on the program's own windows is its own
-// drawing and is not reported.
+// drawing and is not reported; the damaged region is then left as it is, so
+// that the next drawing there wakes nobody either. When one of the
+// program's windows moves, changes size, shows or hides, the region is
+// emptied (what shows where the window was is heard again) and the
+// window's old and new place are reported: what lies under a still pointer
+// may have changed.
 class X11ChangeWatch : public QObject {
   public:
+    // The parts of windows that they show (window shapes, in window
+    // co-ordinates); the rest of such a window shows what lies below.
+    using Shapes = QHash<const QObject*, QRegion>;
     // `queries`: the connection on which the pointer is asked for (the
-    // readers' own; its answers wake nobody).
-    explicit X11ChangeWatch(xcb_connection_t* queries);
+    // readers' own; its answers wake nobody). `shapes`: kept by the caller,
+    // outliving the watch.
+    X11ChangeWatch(xcb_connection_t* queries, Shapes* shapes);
     ~X11ChangeWatch() override;
 
     // Whether the server has what it takes (XInput 2.2 and DAMAGE) and the
@@ -39,12 +52,18 @@ class X11ChangeWatch : public QObject {
     // The pointer was just read: the next motion is reported again.
     void pointerRead();
 
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
   private:
     void readEvents();
     void pollPointer();
     void selectMotion(bool on);
     void setDamage(bool on);
     void lost();
+    // What the program's shown windows cover of the screen.
+    QRegion ownWindows() const;
+    void report(Desktop::ChangeKind kind, const QRegion& where);
 
     xcb_connection_t* m_events = nullptr;
     xcb_connection_t* m_queries = nullptr;
@@ -56,6 +75,11 @@ class X11ChangeWatch : public QObject {
     Desktop::ChangeHandler m_handler;
     QSocketNotifier* m_notifier = nullptr;
     bool m_motionSelected = false;
+    // The damaged region the server holds: what was reported since it was
+    // last emptied, all of it on the program's own windows.
+    QRegion m_held;
+    QHash<const QObject*, QRect> m_places; // where each shown window of ours lies
+    Shapes* m_shapes;
     // The pointer asked for at the last turn of the poll and where it was.
     QTimer m_poll;
     bool m_pollPending = false;

@@ -15,13 +15,13 @@ void TfrmRuler::RepositionRuler(int NewLeft, int NewTop) {
                              m.menuRotate->Checked(), m.menuAxisLocked->Checked()};
     const QPoint p =
         RepositionRulerPos(QPoint(NewLeft, NewTop), pos(), size(), m_state.Monitors.ActiveMonitorArea, o);
-    if (p != pos()) move(p);
+    if (p != pos()) desktop().moveWindow(this, p);
     m_placed = QRect(p, size());
     // Magnifiers locked to the ruler stay centred across it.
     if (m.menuPreciseShow->Checked() && m.menuPreciseLock->Checked() && frmZoom2) {
         for (ZoomWindow* zoom :
              {static_cast<ZoomWindow*>(frmZoom1.get()), static_cast<ZoomWindow*>(frmZoom2.get())}) {
-            const QPoint z = LockedZoomPos(zoom->geometry(), RulerRect(), m.menuRotate->Checked());
+            const QPoint z = LockedZoomPos(zoom->geometry(), m_placed, m.menuRotate->Checked());
             zoom->RepositionZoom(z.x(), z.y());
         }
         frmZoom1->RepositionTarget();

@@ -2,6 +2,8 @@
 
 #include "platform/wayland/WaylandDesktop.h"
 
+#include <QWidget>
+
 namespace {
 Desktop* g_desktop = nullptr;
 
@@ -19,6 +21,10 @@ Desktop& sessionDesktop() {
 bool isWaylandSession(const QString& waylandDisplay, const QString& sessionType) {
     return !waylandDisplay.isEmpty() ||
            sessionType.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+}
+
+void Desktop::moveWindow(QWidget* w, QPoint p) {
+    if (w) w->move(p);
 }
 
 Desktop& desktop() {

@@ -113,6 +113,14 @@ class Desktop {
     // a window just shown appears while the program goes on working.
     virtual void sendRequests() {}
 
+    // Moves a window's top-left corner to p (virtual-screen pixels), and
+    // nothing else. For a window that moves many times a second (a ruler
+    // that sticks to the pointer): on X11 Qt would also rewrite the
+    // window's size hints on every move, which the window manager answers
+    // by rewriting the frame's properties, which Qt then reads back. The
+    // window's pos() follows once the window system has moved it.
+    virtual void moveWindow(QWidget* w, QPoint p);
+
     // Put a shown window on top of the topmost windows without activating,
     // moving or sizing it.
     virtual bool raiseTopmost(QWidget* w) = 0;

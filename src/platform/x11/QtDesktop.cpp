@@ -337,6 +337,21 @@ void QtDesktop::sendRequests() {
     if (xcb_connection_t* c = xcbConnection()) xcb_flush(c);
 }
 
+void QtDesktop::moveWindow(QWidget* w, QPoint p) {
+    if (!w) return;
+    xcb_connection_t* c = xcbConnection();
+    // A window not shown yet gets its place from Qt, with its size hints.
+    if (!c || !w->isWindow() || !w->isVisible() || !w->windowHandle()) {
+        w->move(p);
+        return;
+    }
+    // ConfigureWindow alone; Qt hears of the new place from the server's
+    // ConfigureNotify, as of a move the window manager made.
+    const uint32_t values[] = {uint32_t(p.x()), uint32_t(p.y())};
+    xcb_configure_window(c, xcb_window_t(w->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+}
+
 bool QtDesktop::raiseTopmost(QWidget* w) {
     if (!w || !w->isVisible()) return false;
     // XRaiseWindow: restacks without moving, sizing or giving the focus.

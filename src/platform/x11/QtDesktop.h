@@ -20,6 +20,7 @@ class QtDesktop : public Desktop {
     void watchChanges(unsigned kinds, ChangeHandler handler) override;
     bool reportsChanges(unsigned kinds) const override;
     void sendRequests() override;
+    void moveWindow(QWidget* w, QPoint p) override;
     bool raiseTopmost(QWidget* w) override;
     bool setWindowShape(QWidget* w, const QRegion& region) override;
     bool hideFromTaskbar(QWidget* w) override;

@@ -101,10 +101,9 @@ class Desktop {
         Q_UNUSED(kinds);
         Q_UNUSED(handler);
     }
-    // Whether every change of `kinds` is reported now while watched; a
-    // reader asks at its own pace for what is not. A desktop that stops
-    // reporting a kind (the connection broke, the Wayland screen cast
-    // ended) reports one change of everything first.
+    // Whether every change of `kinds` is reported now; a reader asks at its
+    // own pace for what is not. A desktop that stops reporting a kind (the
+    // Wayland screen cast ended) reports one change of everything first.
     virtual bool reportsChanges(unsigned kinds) const {
         Q_UNUSED(kinds);
         return false;

@@ -188,7 +188,6 @@ void* takeReply(xcb_connection_t* c, unsigned int request) {
 } // namespace
 
 std::optional<quint32> QtDesktop::pixelColor(QPoint p) const {
-    if (m_watch) m_watch->screenRead();
     if (xcb_connection_t* c = queryConnection()) {
         const xcb_screen_t* screen = rootScreen(c);
         const QRect pixel(p, QSize(1, 1));
@@ -202,7 +201,6 @@ std::optional<quint32> QtDesktop::pixelColor(QPoint p) const {
 
 QImage QtDesktop::grabScreen(const QRect& r) const {
     if (r.isEmpty()) return {};
-    if (m_watch) m_watch->screenRead();
     if (xcb_connection_t* c = queryConnection()) {
         // One GetImage of the root window for just the part of the rectangle
         // that lies on it (the server refuses a rectangle that sticks out).
@@ -241,10 +239,7 @@ constexpr qint64 ReadAheadMaxAgeMs = 100;
 Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPointer) const {
     xcb_connection_t* c = queryConnection();
     if (!c) return Desktop::pointerAndPixel(lastPointer);
-    if (m_watch) {
-        m_watch->pointerRead();
-        m_watch->screenRead();
-    }
+    if (m_watch) m_watch->pointerRead();
     const xcb_screen_t* screen = rootScreen(c);
     PointerPixel result;
 
@@ -335,7 +330,7 @@ void QtDesktop::watchChanges(unsigned kinds, ChangeHandler handler) {
 }
 
 bool QtDesktop::reportsChanges(unsigned kinds) const {
-    return m_watch && m_watch->available() && (kinds & ~unsigned(PointerChanges | ScreenChanges)) == 0;
+    return m_watch && (m_watch->watched() & kinds) == kinds;
 }
 
 void QtDesktop::sendRequests() {

@@ -77,6 +77,11 @@ bool X11ChangeWatch::eventFilter(QObject* o, QEvent* e) {
         m_places.insert(o, now);
     if (e->type() == QEvent::Destroy) m_shapes->remove(o);
     if (before == now) return false;
+    if (!m_held.isEmpty() && m_damage) {
+        xcb_damage_subtract(m_events, m_damage, XCB_NONE, XCB_NONE);
+        xcb_flush(m_events);
+        m_held = QRegion();
+    }
     report(Desktop::ScreenChanges, QRegion(before) + now);
     return false;
 }
@@ -177,13 +182,6 @@ void X11ChangeWatch::pointerRead() {
     xcb_flush(m_events);
 }
 
-void X11ChangeWatch::screenRead() {
-    if (!m_events || !m_damage || m_held.isEmpty()) return;
-    xcb_damage_subtract(m_events, m_damage, XCB_NONE, XCB_NONE);
-    xcb_flush(m_events);
-    m_held = QRegion();
-}
-
 void X11ChangeWatch::readEvents() {
     bool motion = false;
     QRegion damaged;
@@ -202,14 +200,19 @@ void X11ChangeWatch::readEvents() {
         lost();
         return;
     }
-    // Heard: the next motion is wanted only after the pointer is read, the
-    // next damage of the same places only after the screen is read.
-    if (motion) {
-        selectMotion(false);
-        xcb_flush(m_events);
-    }
-    m_held += damaged;
+    // Heard: the next motion is wanted only after this one is dealt with.
+    if (motion) selectMotion(false);
+    // Damage on our own windows alone stays in the server's region (more
+    // drawing there is not heard); other damage empties it, so that a
+    // place that changes again is heard again.
     const QRegion others = damaged - ownWindows();
+    if (!others.isEmpty() && m_damage) {
+        xcb_damage_subtract(m_events, m_damage, XCB_NONE, XCB_NONE);
+        m_held = QRegion();
+    } else {
+        m_held += damaged;
+    }
+    if (motion || !others.isEmpty()) xcb_flush(m_events);
     if (motion) report(Desktop::PointerChanges, QRegion());
     if (!others.isEmpty()) report(Desktop::ScreenChanges, others);
 }

@@ -26,13 +26,13 @@ struct xcb_connection_t;
 // Raw motion comes as fast as the device sends it (a gaming mouse: a
 // thousand times a second); once one is reported, the next is not wanted
 // until the pointer has been read again (pointerRead), so the readers' pace
-// sets the cost. Damage likewise: the server reports a place once and then
-// keeps it in its damaged region, silent, until the screen is read again
-// (screenRead), so a busy place that nobody reads wakes nobody. Damage that
-// lies on the program's own windows is its own drawing and is not reported.
-// When one of the program's windows moves, changes size, shows or hides,
-// its old and new place are reported: what lies under a still pointer may
-// have changed.
+// sets the cost. Damage that lies on the program's own windows is its own
+// drawing and is not reported; the damaged region is then left as it is, so
+// that the next drawing there wakes nobody either. When one of the
+// program's windows moves, changes size, shows or hides, the region is
+// emptied (what shows where the window was is heard again) and the
+// window's old and new place are reported: what lies under a still pointer
+// may have changed.
 class X11ChangeWatch : public QObject {
   public:
     // The parts of windows that they show (window shapes, in window
@@ -49,11 +49,8 @@ class X11ChangeWatch : public QObject {
     bool available() const { return m_events != nullptr; }
     void watch(unsigned kinds, Desktop::ChangeHandler handler);
     unsigned watched() const { return available() ? m_kinds : 0; }
-    // The pointer is about to be read: the next motion is reported again.
+    // The pointer was just read: the next motion is reported again.
     void pointerRead();
-    // The screen is about to be read: the next change anywhere is reported
-    // again.
-    void screenRead();
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -78,8 +75,8 @@ class X11ChangeWatch : public QObject {
     Desktop::ChangeHandler m_handler;
     QSocketNotifier* m_notifier = nullptr;
     bool m_motionSelected = false;
-    // The damaged region the server holds: what it reported since the
-    // region was last emptied.
+    // The damaged region the server holds: what was reported since it was
+    // last emptied, all of it on the program's own windows.
     QRegion m_held;
     QHash<const QObject*, QRect> m_places; // where each shown window of ours lies
     Shapes* m_shapes;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 
 ZoomWindow::ZoomWindow(RulerModel& model, RulerHost& host, CrossHairWindow& crossHair, int number,
                        ZoomWindow* twin, const QString& title)
@@ -59,12 +60,21 @@ void ZoomWindow::PaintZoom() {
 void ZoomWindow::RepositionZoom(int X, int Y) {
     const QPoint p = RepositionZoomPos(QPoint(X, Y), QSize(m_size.W, m_size.H), TargetCorner,
                                        m_model.state.Monitors.ActiveMonitorArea);
-    if (p != pos()) move(p);
+    // By the desktop: Qt's move would rewrite the size hints at every step
+    // of a drag. The window's pos() follows when the server has moved it.
+    if (p != pos()) desktop().moveWindow(this, p);
+    m_at = p;
+}
+
+void ZoomWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    m_at = pos();
 }
 
 void ZoomWindow::RepositionTarget() {
-    m_crossHair.move(CrossHairPos(QRect(pos(), QSize(m_size.W, m_size.H)), TargetCorner));
-    TargetPoint = m_crossHair.pos() + QPoint(CrossHairCentre, CrossHairCentre);
+    const QPoint aim = CrossHairPos(QRect(m_at, QSize(m_size.W, m_size.H)), TargetCorner);
+    if (aim != m_crossHair.pos()) desktop().moveWindow(&m_crossHair, aim);
+    TargetPoint = aim + QPoint(CrossHairCentre, CrossHairCentre);
 }
 
 void ZoomWindow::RefreshZoom() {

@@ -63,6 +63,7 @@ class ZoomWindow : public QWidget {
 
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -88,4 +89,5 @@ class ZoomWindow : public QWidget {
     // The screen rectangle the picture was last copied from; empty before
     // the first copy and after a change of the screen there.
     QRect m_copied;
+    QPoint m_at; // where the window was last put (its pos() may follow later)
 };

@@ -30,6 +30,10 @@
 #                          build's, its menu openings, alternating starts and
 #                          its memory, in a "before" column
 #
+# Wake-ups: the voluntary and involuntary context switches of all the
+# program's threads (/proc/PID/task/*/status) over the measured wall time,
+# per second. The pointer moves by XTest (xdotool mousemove_relative), which
+# makes raw motion as a real mouse does.
 # CPU: utime + stime of the program's process from /proc/PID/stat over the
 # measured wall time, as % of one core. Those are counted in clock ticks
 # (10 ms) by sampling, so a program that runs in short bursts reads a few
@@ -148,6 +152,11 @@ cpu_ticks() {
 run_ns() {
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d\n", t }'
 }
+# Context switches (voluntary and involuntary) of all the process's threads:
+# how often they woke.
+wakeups() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { printf "%d\n", s }'
+}
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 median() { # [printf format] ; numbers on stdin, separated by spaces or lines
   tr ' ' '\n' | grep -v '^$' | sort -g | awk -v f="${1:-%.1f}" '{ v[NR] = $1 }
@@ -245,18 +254,21 @@ stop_kept() {
 # The pointer's path: across the whole ruler and past both ends, above and
 # below it (the default ruler is 1440x60 at 240,510), one point every 20 ms.
 moves=$(( (seconds + settle + 10) * 50 ))
-awk -v n="$moves" 'BEGIN { for (i = 0; i < n; i++) {
-  t = i * 6.283185 / 150
-  printf "mousemove %d %d\nsleep 0.02\n", 960 + 800 * sin(t), 540 + 70 * sin(3 * t) } }' >"$work/mover.xdo"
+# Moved by XTest (mousemove_relative), as a real mouse moves it: the server
+# reports raw motion; xdotool's mousemove warps the pointer, which a real
+# mouse never does. XTest's relative motion is not accelerated.
+awk -v n="$moves" 'BEGIN { px = 960; py = 540; print "mousemove 960 540"; for (i = 0; i < n; i++) {
+  t = i * 6.283185 / 150; x = int(960 + 800 * sin(t)); y = int(540 + 70 * sin(3 * t))
+  printf "mousemove_relative -- %d %d\nsleep 0.02\n", x - px, y - py; px = x; py = y } }' >"$work/mover.xdo"
 # The drag of a magnifier: grabbed at 100,60 of the second (the small
 # magnifiers start at 867,493, over the middle of the ruler), then led round
 # an ellipse above the ruler, one point every 20 ms.
-awk -v n="$moves" 'BEGIN { print "mousemove 967 553"; print "mousedown 1"; for (i = 0; i < n; i++) {
-  t = i * 6.283185 / 150
-  printf "mousemove %d %d\nsleep 0.02\n", 967 + 600 * sin(t), 353 + 200 * cos(t) } }' >"$work/drag.xdo"
+awk -v n="$moves" 'BEGIN { print "mousemove 967 553"; print "mousedown 1"; px = 967; py = 553; for (i = 0; i < n; i++) {
+  t = i * 6.283185 / 150; x = int(967 + 600 * sin(t)); y = int(353 + 200 * cos(t))
+  printf "mousemove_relative -- %d %d\nsleep 0.02\n", x - px, y - py; px = x; py = y } }' >"$work/drag.xdo"
 
 # --- CPU scenarios ------------------------------------------------------------
-declare -A cpu_pct cpu_sec wall_sec followed run_pct rss_end
+declare -A cpu_pct cpu_sec wall_sec followed run_pct rss_end wake_rate
 # With move 3 the pointer is the screen cast's (scenarios w and v): its
 # cursor metadata led along the pointer's path.
 cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged, 3 cast's cursor moving, 4 Mutter's pointer moving) tool(0/1) [bare timers]
@@ -293,10 +305,10 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
     sleep 0.2
   fi
   pos_a=$(window_pos "$win")
-  local t_a c_a t_b c_b r_a r_b
-  t_a=$(now_ns); c_a=$(cpu_ticks "$RUN_PID"); r_a=$(run_ns "$RUN_PID")
+  local t_a c_a t_b c_b r_a r_b w_a w_b
+  t_a=$(now_ns); c_a=$(cpu_ticks "$RUN_PID"); r_a=$(run_ns "$RUN_PID"); w_a=$(wakeups "$RUN_PID")
   sleep "$seconds"
-  t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID"); r_b=$(run_ns "$RUN_PID")
+  t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID"); r_b=$(run_ns "$RUN_PID"); w_b=$(wakeups "$RUN_PID")
   pos_b=$(window_pos "$win")
   rss_end[$key]=$(status_kb "$RUN_PID" VmRSS)
   local cast_read=1
@@ -311,12 +323,13 @@ cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dr
   cpu_pct[$key]=$(awk -v t="$((c_b - c_a))" -v k="$tck" -v a="$t_a" -v b="$t_b" \
     'BEGIN { printf "%.2f", 100 * t / k / ((b - a) / 1e9) }')
   run_pct[$key]=$(awk -v r="$((r_b - r_a))" -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.2f", 100 * r / (b - a) }')
+  wake_rate[$key]=$(awk -v w="$((w_b - w_a))" -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.1f", w / ((b - a) / 1e9) }')
   if [ "$move" != 0 ]; then
     [ "$pos_a" != "$pos_b" ] && followed[$key]="moved ($pos_a -> $pos_b)" || followed[$key]="stayed at $pos_a"
   else
     followed[$key]="-"
   fi
-  echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s; scheduler: ${run_pct[$key]} %); moved window: ${followed[$key]}; VmRSS at the end: ${rss_end[$key]} kB"
+  echo "scenario $key: ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s; scheduler: ${run_pct[$key]} %; ${wake_rate[$key]} wake-ups/s); moved window: ${followed[$key]}; VmRSS at the end: ${rss_end[$key]} kB"
 }
 
 # The screen cast of scenarios w and v: started for the first of them,
@@ -447,16 +460,19 @@ kruler_scenario() { # key move(0/1)
   sleep "$settle"
   if [ "$move" = 1 ]; then
     awk -v n="$moves" -v cx=$((x + w / 2)) -v cy=$((y + h / 2)) -v ax=$((w / 2 + 100)) -v ay=$((h / 2 + 10)) \
-      'BEGIN { for (i = 0; i < n; i++) { t = i * 6.283185 / 150
-        printf "mousemove %d %d\nsleep 0.02\n", cx + ax * sin(t), cy + ay * sin(3 * t) } }' >"$work/kmover.xdo"
+      'BEGIN { px = cx; py = cy; printf "mousemove %d %d\n", cx, cy; for (i = 0; i < n; i++) { t = i * 6.283185 / 150
+        x = int(cx + ax * sin(t)); y = int(cy + ay * sin(3 * t))
+        printf "mousemove_relative -- %d %d\nsleep 0.02\n", x - px, y - py; px = x; py = y } }' >"$work/kmover.xdo"
     xdotool "$work/kmover.xdo" 2>"$work/mover.log" &
     mover=$!
     pids+=($mover)
     sleep 0.2
   fi
-  t_a=$(now_ns); c_a=$(cpu_ticks "$RUN_PID"); r_a=$(run_ns "$RUN_PID")
+  local w_a w_b
+  t_a=$(now_ns); c_a=$(cpu_ticks "$RUN_PID"); r_a=$(run_ns "$RUN_PID"); w_a=$(wakeups "$RUN_PID")
   sleep "$seconds"
-  t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID"); r_b=$(run_ns "$RUN_PID")
+  t_b=$(now_ns); c_b=$(cpu_ticks "$RUN_PID"); r_b=$(run_ns "$RUN_PID"); w_b=$(wakeups "$RUN_PID")
+  wake_rate[$key]=$(awk -v w="$((w_b - w_a))" -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.1f", w / ((b - a) / 1e9) }')
   rss_end[$key]=$(status_kb "$RUN_PID" VmRSS)
   [ -n "$mover" ] && { kill "$mover" 2>/dev/null; wait "$mover" 2>/dev/null; }
   stop_kept
@@ -466,7 +482,7 @@ kruler_scenario() { # key move(0/1)
     'BEGIN { printf "%.2f", 100 * t / k / ((b - a) / 1e9) }')
   run_pct[$key]=$(awk -v r="$((r_b - r_a))" -v a="$t_a" -v b="$t_b" 'BEGIN { printf "%.2f", 100 * r / (b - a) }')
   followed[$key]="-"
-  echo "scenario $key (KRuler): ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s; scheduler: ${run_pct[$key]} %)"
+  echo "scenario $key (KRuler): ${cpu_pct[$key]} % of one core (${cpu_sec[$key]} s CPU in ${wall_sec[$key]} s; scheduler: ${run_pct[$key]} %; ${wake_rate[$key]} wake-ups/s)"
 }
 
 echo "## CPU"
@@ -488,7 +504,7 @@ run_scenario() {
 }
 # Each round runs the whole list; a scenario's figures of each round are kept
 # and its median reported.
-declare -A pct_rounds run_rounds sec_rounds
+declare -A pct_rounds run_rounds sec_rounds wake_rounds
 for round in $(seq "$rounds"); do
   [ "$rounds" -gt 1 ] && echo "round $round of $rounds"
   for k in "${!cpu_pct[@]}"; do unset "cpu_pct[$k]"; done
@@ -508,6 +524,7 @@ for round in $(seq "$rounds"); do
   run_scenario n
   for k in "${!cpu_pct[@]}"; do
     pct_rounds[$k]+="${cpu_pct[$k]} " run_rounds[$k]+="${run_pct[$k]} " sec_rounds[$k]+="${cpu_sec[$k]} "
+    wake_rounds[$k]+="${wake_rate[$k]} "
   done
 done
 cast_teardown
@@ -515,6 +532,7 @@ for k in "${!pct_rounds[@]}"; do
   cpu_pct[$k]=$(median %.2f <<<"${pct_rounds[$k]}")
   run_pct[$k]=$(median %.2f <<<"${run_rounds[$k]}")
   cpu_sec[$k]=$(median %.2f <<<"${sec_rounds[$k]}")
+  wake_rate[$k]=$(median %.1f <<<"${wake_rounds[$k]}")
 done
 echo
 
@@ -658,22 +676,22 @@ echo "- load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "## Results"
 echo
-echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | CPU s / wall s | scheduler's run time, % | window while the pointer moved | VmRSS at the end |"
-echo "|---|---|---|---|---|---|"
-echo "| a. default start, pointer still | ${cpu_pct[a]:--} | ${cpu_sec[a]:--} / ${wall_sec[a]:--} | ${run_pct[a]:--} | ${followed[a]:--} | ${rss_end[a]:+$(mib "${rss_end[a]}")} |"
-echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${cpu_sec[b]:--} / ${wall_sec[b]:--} | ${run_pct[b]:--} | ${followed[b]:--} | ${rss_end[b]:+$(mib "${rss_end[b]}")} |"
-echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${run_pct[c]:--} | ${followed[c]:--} | ${rss_end[c]:+$(mib "${rss_end[c]}")} |"
-echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${run_pct[d]:--} | ${followed[d]:--} | ${rss_end[d]:+$(mib "${rss_end[d]}")} |"
-echo "| e. precise tool shown, pointer still | ${cpu_pct[e]:--} | ${cpu_sec[e]:--} / ${wall_sec[e]:--} | ${run_pct[e]:--} | ${followed[e]:--} | ${rss_end[e]:+$(mib "${rss_end[e]}")} |"
-echo "| k. KRuler, pointer still | ${cpu_pct[k]:--} | ${cpu_sec[k]:--} / ${wall_sec[k]:--} | ${run_pct[k]:--} | - | ${rss_end[k]:+$(mib "${rss_end[k]}")} |"
-echo "| l. KRuler, pointer moving every 20 ms across it | ${cpu_pct[l]:--} | ${cpu_sec[l]:--} / ${wall_sec[l]:--} | ${run_pct[l]:--} | - | ${rss_end[l]:+$(mib "${rss_end[l]}")} |"
-echo "| w. Wayland path: default start, the screen cast's pointer still | ${cpu_pct[w]:--} | ${cpu_sec[w]:--} / ${wall_sec[w]:--} | ${run_pct[w]:--} | - | ${rss_end[w]:+$(mib "${rss_end[w]}")} |"
-echo "| v. Wayland path: default, the screen cast's pointer moving every 20 ms | ${cpu_pct[v]:--} | ${cpu_sec[v]:--} / ${wall_sec[v]:--} | ${run_pct[v]:--} | - | ${rss_end[v]:+$(mib "${rss_end[v]}")} |"
-echo "| m. headless Mutter, the real portal's cast: default start, pointer still | ${cpu_pct[m]:--} | ${cpu_sec[m]:--} / ${wall_sec[m]:--} | ${run_pct[m]:--} | - | ${rss_end[m]:+$(mib "${rss_end[m]}")} |"
-echo "| n. headless Mutter, the real portal's cast: pointer moving every 20 ms | ${cpu_pct[n]:--} | ${cpu_sec[n]:--} / ${wall_sec[n]:--} | ${run_pct[n]:--} | - | ${rss_end[n]:+$(mib "${rss_end[n]}")} |"
-echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${run_pct[f]:--} | ${followed[f]:--} | ${rss_end[f]:+$(mib "${rss_end[f]}")} |"
-echo "| z. floor: bare window, a 40 ms timer that does nothing | ${cpu_pct[z]:--} | ${cpu_sec[z]:--} / ${wall_sec[z]:--} | ${run_pct[z]:--} | - | ${rss_end[z]:+$(mib "${rss_end[z]}")} |"
-echo "| y. floor: bare window, 40 and 20 ms timers that do nothing | ${cpu_pct[y]:--} | ${cpu_sec[y]:--} / ${wall_sec[y]:--} | ${run_pct[y]:--} | - | ${rss_end[y]:+$(mib "${rss_end[y]}")} |"
+echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | wake-ups/s | CPU s / wall s | scheduler's run time, % | window while the pointer moved | VmRSS at the end |"
+echo "|---|---|---|---|---|---|---|"
+echo "| a. default start, pointer still | ${cpu_pct[a]:--} | ${wake_rate[a]:--} | ${cpu_sec[a]:--} / ${wall_sec[a]:--} | ${run_pct[a]:--} | ${followed[a]:--} | ${rss_end[a]:+$(mib "${rss_end[a]}")} |"
+echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${wake_rate[b]:--} | ${cpu_sec[b]:--} / ${wall_sec[b]:--} | ${run_pct[b]:--} | ${followed[b]:--} | ${rss_end[b]:+$(mib "${rss_end[b]}")} |"
+echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${wake_rate[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${run_pct[c]:--} | ${followed[c]:--} | ${rss_end[c]:+$(mib "${rss_end[c]}")} |"
+echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${wake_rate[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${run_pct[d]:--} | ${followed[d]:--} | ${rss_end[d]:+$(mib "${rss_end[d]}")} |"
+echo "| e. precise tool shown, pointer still | ${cpu_pct[e]:--} | ${wake_rate[e]:--} | ${cpu_sec[e]:--} / ${wall_sec[e]:--} | ${run_pct[e]:--} | ${followed[e]:--} | ${rss_end[e]:+$(mib "${rss_end[e]}")} |"
+echo "| k. KRuler, pointer still | ${cpu_pct[k]:--} | ${wake_rate[k]:--} | ${cpu_sec[k]:--} / ${wall_sec[k]:--} | ${run_pct[k]:--} | - | ${rss_end[k]:+$(mib "${rss_end[k]}")} |"
+echo "| l. KRuler, pointer moving every 20 ms across it | ${cpu_pct[l]:--} | ${wake_rate[l]:--} | ${cpu_sec[l]:--} / ${wall_sec[l]:--} | ${run_pct[l]:--} | - | ${rss_end[l]:+$(mib "${rss_end[l]}")} |"
+echo "| w. Wayland path: default start, the screen cast's pointer still | ${cpu_pct[w]:--} | ${wake_rate[w]:--} | ${cpu_sec[w]:--} / ${wall_sec[w]:--} | ${run_pct[w]:--} | - | ${rss_end[w]:+$(mib "${rss_end[w]}")} |"
+echo "| v. Wayland path: default, the screen cast's pointer moving every 20 ms | ${cpu_pct[v]:--} | ${wake_rate[v]:--} | ${cpu_sec[v]:--} / ${wall_sec[v]:--} | ${run_pct[v]:--} | - | ${rss_end[v]:+$(mib "${rss_end[v]}")} |"
+echo "| m. headless Mutter, the real portal's cast: default start, pointer still | ${cpu_pct[m]:--} | ${wake_rate[m]:--} | ${cpu_sec[m]:--} / ${wall_sec[m]:--} | ${run_pct[m]:--} | - | ${rss_end[m]:+$(mib "${rss_end[m]}")} |"
+echo "| n. headless Mutter, the real portal's cast: pointer moving every 20 ms | ${cpu_pct[n]:--} | ${wake_rate[n]:--} | ${cpu_sec[n]:--} / ${wall_sec[n]:--} | ${run_pct[n]:--} | - | ${rss_end[n]:+$(mib "${rss_end[n]}")} |"
+echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${wake_rate[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${run_pct[f]:--} | ${followed[f]:--} | ${rss_end[f]:+$(mib "${rss_end[f]}")} |"
+echo "| z. floor: bare window, a 40 ms timer that does nothing | ${cpu_pct[z]:--} | ${wake_rate[z]:--} | ${cpu_sec[z]:--} / ${wall_sec[z]:--} | ${run_pct[z]:--} | - | ${rss_end[z]:+$(mib "${rss_end[z]}")} |"
+echo "| y. floor: bare window, 40 and 20 ms timers that do nothing | ${cpu_pct[y]:--} | ${wake_rate[y]:--} | ${cpu_sec[y]:--} / ${wall_sec[y]:--} | ${run_pct[y]:--} | - | ${rss_end[y]:+$(mib "${rss_end[y]}")} |"
 if [ "$rounds" -gt 1 ]; then
   echo
   echo "Each figure above is the median of $rounds rounds; the rounds, % of one core (scheduler's count):"
@@ -709,7 +727,8 @@ if [ -n "$before" ]; then
   echo "|---|---|---|---|"
   for k in a b c d e f; do
     [ -n "${cpu_pct[$k-]:-}" ] && [ -n "${cpu_pct[$k]:-}" ] &&
-      echo "| scenario $k, % of one core (scheduler's) | ${cpu_pct[$k-]} (${run_pct[$k-]}) | ${cpu_pct[$k]} (${run_pct[$k]}) | $(ratio "${run_pct[$k]}" "${run_pct[$k-]}") |"
+      echo "| scenario $k, % of one core (scheduler's) | ${cpu_pct[$k-]} (${run_pct[$k-]}) | ${cpu_pct[$k]} (${run_pct[$k]}) | $(ratio "${run_pct[$k]}" "${run_pct[$k-]}") |" &&
+      echo "| scenario $k, wake-ups/s | ${wake_rate[$k-]:--} | ${wake_rate[$k]:--} | $(ratio "${wake_rate[$k]:-0}" "${wake_rate[$k-]:-0}") |"
   done
   echo "| first frame on screen, median of $starts | $before_ff_med ms | $app_ff_med ms | $(ratio "$app_ff_med" "$before_ff_med") |"
   echo "| start to window mapped, median of $starts | $before_med ms | $app_med ms | $(ratio "$app_med" "$before_med") |"

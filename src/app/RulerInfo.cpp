@@ -9,6 +9,7 @@
 #include "services/unitDialog.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 // The text of why the desktop reads only X11 windows; 0 while it reads
@@ -63,6 +64,7 @@ void GiveScreenReadingNotice(const QRect& owner) {
 
 void TfrmRuler::HintTimerTimer() {
     const RulerMenu& m = m_menu;
+    const bool changed = std::exchange(m_infoChanged, false);
     InfoLineInputs in;
     in.showScale = m.menuInfoScale->Checked();
     in.showMouse = m.menuInfoMouse->Checked();
@@ -94,6 +96,12 @@ void TfrmRuler::HintTimerTimer() {
 
     GiveScreenReadingNotice(RulerRect());
 
+    // With every change reported, this tick read what the last change
+    // left: the next change starts the timer again.
+    const unsigned needed = (in.showMouse || in.showRGB ? Desktop::PointerChanges : 0u) |
+                            (in.showRGB ? Desktop::ScreenChanges : 0u);
+    if (!changed && (!needed || desktop().reportsChanges(needed)) && m_watchStarted) HintTimer.stop();
+
     const QString text = InfoLineText(in);
     if (text == m_state.LastInfoText) return; // a still pointer costs no drawing
     m_state.LastInfoText = text;
@@ -119,9 +127,10 @@ void TfrmRuler::DrawInfoLine(const QString& text) {
 void TfrmRuler::AnyInfoClick(MenuItem* sender) {
     sender->SetChecked(!sender->Checked());
     if (sender->Checked())
-        HintTimer.start();
+        NoteInfoChange();
     else
         AnyInfoAfterClick();
+    UpdateChangeWatch();
 }
 
 void TfrmRuler::AnyInfoAfterClick() {

@@ -34,6 +34,7 @@ void TfrmRuler::PaintRuler() {
         show();
     }
     m_state.LastInfoText = QStringLiteral("Refresh, please. :)");
+    NoteInfoChange();
 }
 
 void TfrmRuler::SetResParams() {

@@ -15,13 +15,13 @@ void TfrmRuler::RepositionRuler(int NewLeft, int NewTop) {
                              m.menuRotate->Checked(), m.menuAxisLocked->Checked()};
     const QPoint p =
         RepositionRulerPos(QPoint(NewLeft, NewTop), pos(), size(), m_state.Monitors.ActiveMonitorArea, o);
-    if (p != pos()) move(p);
+    if (p != pos()) desktop().moveWindow(this, p);
     m_placed = QRect(p, size());
     // Magnifiers locked to the ruler stay centred across it.
     if (m.menuPreciseShow->Checked() && m.menuPreciseLock->Checked() && frmZoom2) {
         for (ZoomWindow* zoom :
              {static_cast<ZoomWindow*>(frmZoom1.get()), static_cast<ZoomWindow*>(frmZoom2.get())}) {
-            const QPoint z = LockedZoomPos(zoom->geometry(), RulerRect(), m.menuRotate->Checked());
+            const QPoint z = LockedZoomPos(zoom->geometry(), m_placed, m.menuRotate->Checked());
             zoom->RepositionZoom(z.x(), z.y());
         }
         frmZoom1->RepositionTarget();
@@ -50,7 +50,7 @@ void TfrmRuler::RulerImageMouseDown(QMouseEvent* e) {
     SetWinOrders();
 }
 
-void TfrmRuler::RulerImageMouseMove(QMouseEvent*) {
+void TfrmRuler::RulerImageMouseMove(QMouseEvent* e) {
     m_state.LogoClicked = false;
     if (m_state.Resized) {
         // The ruler changed size or turned since the grab: the grabbed point
@@ -61,9 +61,10 @@ void TfrmRuler::RulerImageMouseMove(QMouseEvent*) {
         return;
     }
     if (!m_state.Dragging) return;
-    const std::optional<QPoint> p = desktop().cursorPos();
-    if (!p) return;
-    RepositionRuler(p->x() - m_state.DragX, p->y() - m_state.DragY);
+    // Where the event puts the pointer: asking the desktop would cost an
+    // exchange with the server on every move.
+    const QPoint p = e->globalPosition().toPoint();
+    RepositionRuler(p.x() - m_state.DragX, p.y() - m_state.DragY);
 }
 
 void TfrmRuler::RulerImageMouseUp(QMouseEvent* e) {
@@ -87,7 +88,10 @@ void TfrmRuler::RulerImageMouseUp(QMouseEvent* e) {
 void TfrmRuler::RulerImageClick(bool logoClicked) {
     if (logoClicked) OpenProductPage(QStringLiteral("/"));
     // A sticking ruler jumps to the other side of the pointer.
-    if (m_menu.menuStickToMouse->Checked()) m_state.StickOffset = -m_state.StickOffset;
+    if (m_menu.menuStickToMouse->Checked()) {
+        m_state.StickOffset = -m_state.StickOffset;
+        NoteStickChange();
+    }
 }
 
 void TfrmRuler::FormKeyDown(QKeyEvent* e) {

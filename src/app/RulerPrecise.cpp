@@ -34,6 +34,7 @@ void TfrmRuler::menuPreciseShowClick(MenuItem*) {
         frmZoom1->hide();
         frmZoom2->hide();
         PMTLInesRefresh.stop();
+        UpdateChangeWatch();
         return;
     }
     PMTLInesRefresh.start();
@@ -43,6 +44,7 @@ void TfrmRuler::menuPreciseShowClick(MenuItem*) {
     frmZoom2->RepositionTarget();
     DrawZoomTexts();
     SetWinOrders();
+    UpdateChangeWatch();
 }
 
 void TfrmRuler::menuPreciseLockClick(MenuItem*) {
@@ -77,6 +79,6 @@ void TfrmRuler::PMTLInesRefreshTimer() {
     m_state.GuideColor = NextGuideColor(m_state.GuideColor);
     frmCrossHair1->DrawAim(m_state.GuideColor);
     frmCrossHair2->DrawAim(m_state.GuideColor);
-    frmZoom1->RefreshZoom();
-    frmZoom2->RefreshZoom();
+    frmZoom1->RefreshZoomIfChanged();
+    frmZoom2->RefreshZoomIfChanged();
 }

@@ -6,11 +6,15 @@
 #include "platform/Desktop.h"
 #include "services/unitDialog.h"
 
+#include <utility>
+
 void TfrmRuler::SetStick() {
     if (m_menu.menuStickToMouse->Checked())
-        StickTimer.start();
+        NoteStickChange();
     else
         StickTimer.stop();
+    NoteInfoChange(); // the hints
+    UpdateChangeWatch();
 }
 
 void TfrmRuler::menuStickToMouseClick(MenuItem*) {
@@ -24,6 +28,10 @@ void TfrmRuler::menuStickToMouseClick(MenuItem*) {
 }
 
 void TfrmRuler::StickTimerTimer() {
+    const bool changed = std::exchange(m_stickChanged, false);
+    // With every motion reported, this tick read where the last one left
+    // the pointer: the next motion starts the timer again.
+    if (!changed && m_watchStarted && desktop().reportsChanges(Desktop::PointerChanges)) StickTimer.stop();
     const std::optional<QPoint> p = desktop().cursorPosForTimer();
     if (!p) return; // tried again on the next tick
     const QPoint target = StickTarget(*p, size(), m_menu.menuRotate->Checked(), m_state.StickOffset);

@@ -83,6 +83,9 @@ void TfrmRuler::CreateLaterWindows() {
         frmZoom2->hide();
     }
     CreateDialogs();
+    // From now on the timers may wait for reports of change.
+    m_watchStarted = true;
+    UpdateChangeWatch();
 }
 
 bool TfrmRuler::eventFilter(QObject* watched, QEvent* e) {
@@ -243,6 +246,8 @@ void TfrmRuler::CommitData() {
 void TfrmRuler::FormDestroy(ExitReport report) {
     if (m_shutDown) return;
     m_shutDown = true;
+    if (m_watchedKinds) desktop().watchChanges(0, {});
+    m_watchedKinds = 0;
     StickTimer.stop();
     HintTimer.stop();
     PMTLInesRefresh.stop();

@@ -7,6 +7,7 @@
 #include "model/RulerHost.h"
 #include "model/RulerModel.h"
 #include "model/Settings.h"
+#include "platform/Desktop.h"
 #include "render/Image32.h"
 #include "render/RulerPainter.h"
 #include "services/unitOnlineCheck.h"
@@ -111,7 +112,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     // The magnifiers take the ruler's alpha when "Apply Ruler Transparency"
     // is checked, else they are opaque.
     void SetZoomTransparencies();
-    // The guide lines blink and both magnified pictures are copied afresh.
+    // The guide lines blink and both magnified pictures are copied afresh
+    // (only what changed, when the desktop reports changes).
     void PMTLInesRefreshTimer();
 
     // --- copying (RulerCopy.cpp) ---------------------------------------------
@@ -126,6 +128,23 @@ class TfrmRuler : public QWidget, public RulerHost {
     void CopyToClipboard(const QString& text, QWidget* anchor);
     // The notice after a copy, made at the first one.
     std::unique_ptr<TfrmNotice> frmNotice;
+    // --- change reports (RulerWatch.cpp) ----------------------------------
+    // With a desktop that reports what changes, the information line's and
+    // the stick's timers run only after a change: the first tick after it
+    // reads what changed, and a tick that followed no change is the last.
+    // Without reports they run as long as their parts are on and ask at
+    // every tick.
+    // Asks the desktop for the reports that the parts now on need: the
+    // pointer for the line's mouse and colour parts and for the stick, the
+    // screen for the colour part and the precise tool's pictures. The
+    // reports are first asked for once the first frame is drawn.
+    void UpdateChangeWatch();
+    void DesktopChanged(Desktop::ChangeKind kind, const QRect& where);
+    // Something the information line shows may have changed (an option, the
+    // ruler's place, a repaint): its timer runs again.
+    void NoteInfoChange();
+    // The place the stick puts the ruler may have changed.
+    void NoteStickChange();
 
     // --- shell services (RulerShell.cpp) ----------------------------------
     QString MagnifierPath; // the Vistrel program, read once at start-up
@@ -166,6 +185,8 @@ class TfrmRuler : public QWidget, public RulerHost {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -266,4 +287,9 @@ class TfrmRuler : public QWidget, public RulerHost {
     bool m_inDoubleClick = false;
     // Where the information line last saw the pointer.
     std::optional<QPoint> m_lastInfoPointer;
+    // A change came since the last tick of the line or of the stick.
+    bool m_infoChanged = true;
+    bool m_stickChanged = true;
+    bool m_watchStarted = false; // the first frame is drawn: reports may be asked for
+    unsigned m_watchedKinds = 0;
 };

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 
 ZoomWindow::ZoomWindow(RulerModel& model, RulerHost& host, CrossHairWindow& crossHair, int number,
                        ZoomWindow* twin, const QString& title)
@@ -45,24 +46,35 @@ void ZoomWindow::SetSize() {
     imgZoom->Bitmap.SetSize(m_size.W, m_size.H);
     TextLayer->Bitmap.SetSize(m_size.W, m_size.H);
     TextLayer->Location = QRectF(0, 0, m_size.W, m_size.H);
+    m_copied = QRect(); // the picture is gone
 }
 
 void ZoomWindow::PaintZoom() {
     const RulerState& s = m_model.state;
     PaintZoomBackground(imgZoom->Bitmap, ZoomRect, s.CurrentHighlight, s.CurrentShadow,
                         m_model.menu.MenuEmbossed->Checked());
+    m_copied = QRect(); // painted over
     imgZoom->update();
 }
 
 void ZoomWindow::RepositionZoom(int X, int Y) {
     const QPoint p = RepositionZoomPos(QPoint(X, Y), QSize(m_size.W, m_size.H), TargetCorner,
                                        m_model.state.Monitors.ActiveMonitorArea);
-    if (p != pos()) move(p);
+    // By the desktop: Qt's move would rewrite the size hints at every step
+    // of a drag. The window's pos() follows when the server has moved it.
+    if (p != pos()) desktop().moveWindow(this, p);
+    m_at = p;
+}
+
+void ZoomWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    m_at = pos();
 }
 
 void ZoomWindow::RepositionTarget() {
-    m_crossHair.move(CrossHairPos(QRect(pos(), QSize(m_size.W, m_size.H)), TargetCorner));
-    TargetPoint = m_crossHair.pos() + QPoint(CrossHairCentre, CrossHairCentre);
+    const QPoint aim = CrossHairPos(QRect(m_at, QSize(m_size.W, m_size.H)), TargetCorner);
+    if (aim != m_crossHair.pos()) desktop().moveWindow(&m_crossHair, aim);
+    TargetPoint = aim + QPoint(CrossHairCentre, CrossHairCentre);
 }
 
 void ZoomWindow::RefreshZoom(const QImage& read, const QRect& readRect) {
@@ -71,8 +83,25 @@ void ZoomWindow::RefreshZoom(const QImage& read, const QRect& readRect) {
     QImage source = CutOfRead(read, readRect, square);
     if (source.isNull()) source = desktop().grabScreen(square);
     StretchIntoZoomRect(imgZoom->Bitmap, ZoomRect, source);
+    m_copied = source.isNull() ? QRect() : square;
     DrawCentreLines(imgZoom->Bitmap, ZoomRect, m_model.state.GuideColor);
     imgZoom->update();
+}
+
+void ZoomWindow::RefreshZoomIfChanged() {
+    const int zoom = m_model.menu.Zooms.Value(5);
+    if (m_copied.isEmpty() || m_copied != ZoomSourceRect(TargetPoint, ZoomRect, zoom) ||
+        !desktop().reportsChanges(Desktop::ScreenChanges)) {
+        RefreshZoom();
+        return;
+    }
+    // The lines lie where they lay: drawn over in the new colour.
+    DrawCentreLines(imgZoom->Bitmap, ZoomRect, m_model.state.GuideColor);
+    imgZoom->update(ZoomRect.Left, ZoomRect.Top, ZoomRect.Width(), ZoomRect.Height());
+}
+
+void ZoomWindow::ScreenChanged(const QRect& r) {
+    if (r.intersects(m_copied)) m_copied = QRect();
 }
 
 void ZoomWindow::DrawText() {
@@ -127,12 +156,13 @@ void ZoomWindow::imgZoomMouseDown(QMouseEvent* e) {
     Grab = e->position().toPoint();
 }
 
-void ZoomWindow::imgZoomMouseMove(QMouseEvent*) {
+void ZoomWindow::imgZoomMouseMove(QMouseEvent* e) {
     if (!Dragging) return;
-    const std::optional<QPoint> cursor = desktop().cursorPos();
-    if (!cursor) return; // the window stays where it was
+    // Where the event puts the pointer: asking the desktop would cost an
+    // exchange with the server on every step.
+    const QPoint cursor = e->globalPosition().toPoint();
     const RulerMenu& m = m_model.menu;
-    const QPoint p = ZoomDragPos(*cursor, Grab, pos(), m.menuPreciseLock->Checked(), m.menuRotate->Checked());
+    const QPoint p = ZoomDragPos(cursor, Grab, pos(), m.menuPreciseLock->Checked(), m.menuRotate->Checked());
     RepositionZoom(p.x(), p.y());
     RepositionTarget();
     TargetMoved();

@@ -49,6 +49,12 @@ class ZoomWindow : public QWidget {
     // direction (none: the key moves nothing), the window following it by the
     // placement rules; both read-outs and the picture follow.
     void SnapTarget(std::optional<SnapDirection> direction);
+    // The same when the screen there may have changed since the last copy
+    // (always, with a desktop that does not report changes); otherwise only
+    // the centre lines are drawn again, over the copy the picture holds.
+    void RefreshZoomIfChanged();
+    // The screen changed in `r` (virtual-screen pixels).
+    void ScreenChanged(const QRect& r);
     // Redraws the read-outs.
     void DrawText();
     // Shows the window (with its crosshair); the first time centred over the
@@ -64,6 +70,7 @@ class ZoomWindow : public QWidget {
 
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -87,4 +94,8 @@ class ZoomWindow : public QWidget {
     ZoomWindow* m_twin = nullptr;
     ZoomWindowSize m_size;
     bool m_shownBefore = false;
+    // The screen rectangle the picture was last copied from; empty before
+    // the first copy and after a change of the screen there.
+    QRect m_copied;
+    QPoint m_at; // where the window was last put (its pos() may follow later)
 };

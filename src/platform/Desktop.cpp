@@ -2,6 +2,8 @@
 
 #include "platform/wayland/WaylandDesktop.h"
 
+#include <QWidget>
+
 namespace {
 Desktop* g_desktop = nullptr;
 
@@ -34,6 +36,10 @@ QStringList LocaleLanguages(const QString& language, const QString& lcAll, const
     QStringList out = language.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (!locale.isEmpty()) out << locale;
     return out;
+}
+
+void Desktop::moveWindow(QWidget* w, QPoint p) {
+    if (w) w->move(p);
 }
 
 Desktop& desktop() {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -85,9 +86,40 @@ class Desktop {
     // black; a null image when none lies on it or the copy failed.
     virtual QImage grabScreen(const QRect& r) const = 0;
 
+    // Reports of change, so that the readers above need not ask many times a
+    // second while nothing moves. PointerChanges: the pointer may have moved
+    // (any device's motion at once; a pointer that a program put elsewhere
+    // within a second). ScreenChanges: the screen's content changed, outside
+    // the program's own windows (their drawing is the program's own doing),
+    // in the rectangle given (virtual-screen pixels; empty for a pointer
+    // report). The handler is called on the event loop.
+    enum ChangeKind : unsigned { PointerChanges = 1, ScreenChanges = 2 };
+    using ChangeHandler = std::function<void(ChangeKind kind, const QRect& where)>;
+    // Asks for the reports of `kinds` (0: none, and nothing is watched),
+    // replacing what was asked before.
+    virtual void watchChanges(unsigned kinds, ChangeHandler handler) {
+        Q_UNUSED(kinds);
+        Q_UNUSED(handler);
+    }
+    // Whether every change of `kinds` is reported now; a reader asks at its
+    // own pace for what is not. A desktop that stops reporting a kind (the
+    // Wayland screen cast ended) reports one change of everything first.
+    virtual bool reportsChanges(unsigned kinds) const {
+        Q_UNUSED(kinds);
+        return false;
+    }
+
     // Hands the requests made so far to the window system at once, so that
     // a window just shown appears while the program goes on working.
     virtual void sendRequests() {}
+
+    // Moves a window's top-left corner to p (virtual-screen pixels), and
+    // nothing else. For a window that moves many times a second (a ruler
+    // that sticks to the pointer): on X11 Qt would also rewrite the
+    // window's size hints on every move, which the window manager answers
+    // by rewriting the frame's properties, which Qt then reads back. The
+    // window's pos() follows once the window system has moved it.
+    virtual void moveWindow(QWidget* w, QPoint p);
 
     // Put a shown window on top of the topmost windows without activating,
     // moving or sizing it.

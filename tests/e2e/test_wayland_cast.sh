@@ -20,8 +20,9 @@ xsetroot -solid '#336699'
 e2e_run
 check "X11: no PipeWire library in the process" bash -c "! grep -q pipewire /proc/$E2E_PROG_PID/maps"
 for p in "100 200" "300 250"; do
+  # A warp (no raw motion) is seen within a second on X11.
   xdotool mousemove $p
-  sleep 0.6
+  sleep 1.6
   screenshot "$E2E_DIR/ref.png"
   info_line_of "$E2E_DIR/ref.png" "$E2E_DIR/ref-${p/ /-}.rgb"
 done

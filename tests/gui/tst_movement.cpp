@@ -107,8 +107,9 @@ void TestMovement::rightDragMovesThenOpensTheMenu() {
     QTest::mouseMove(image, QPoint(30, 30)); // the first move after the start-up sizing ends nothing
     const QPoint start = r.pos();
     QTest::mousePress(image, Qt::RightButton, {}, QPoint(30, 30));
-    f.fake.fakeCursor = start + QPoint(30 + 100, 30 - 200);
-    QTest::mouseMove(image, QPoint(31, 31));
+    // The pointer is where the event says; the desktop is not asked.
+    f.fake.fakeCursor.reset();
+    QTest::mouseMove(image, image->mapFromGlobal(start + QPoint(30 + 100, 30 - 200)));
     QCOMPARE(r.pos(), start + QPoint(100, -200));
     QString menuShown;
     whenShown([&](QWidget* w) {
@@ -118,12 +119,6 @@ void TestMovement::rightDragMovesThenOpensTheMenu() {
     QTest::mouseRelease(image, Qt::RightButton, {}, QPoint(31, 31));
     QCOMPARE(menuShown, QString("QMenu"));
     QVERIFY(!f.s.Dragging);
-    // A failed pointer read skips the move.
-    QTest::mousePress(image, Qt::LeftButton, {}, QPoint(30, 30));
-    f.fake.fakeCursor.reset();
-    QTest::mouseMove(image, QPoint(40, 40));
-    QCOMPARE(r.pos(), start + QPoint(100, -200));
-    QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(40, 40));
 }
 
 void TestMovement::stickNoticeOnceAndTheTick() {

@@ -213,14 +213,11 @@ void TestPreciseTool::lockedToAHorizontalRuler() {
 
     // A drag only slides along the ruler.
     QTest::mousePress(z.imgZoom, Qt::LeftButton, {}, QPoint(50, 50));
-    f.fake.fakeCursor = QPoint(280 + 50 + 100, 493 + 50 + 150);
-    QTest::mouseMove(z.imgZoom, QPoint(51, 51));
-    QCOMPARE(z.pos(), QPoint(380, 493));
-    // A failed pointer read leaves it where it is.
+    // The pointer is where the event says; the desktop is not asked.
     f.fake.fakeCursor.reset();
-    QTest::mouseMove(z.imgZoom, QPoint(52, 52));
+    QTest::mouseMove(z.imgZoom, z.imgZoom->mapFromGlobal(QPoint(280 + 50 + 100, 493 + 50 + 150)));
     QCOMPARE(z.pos(), QPoint(380, 493));
-    QTest::mouseRelease(z.imgZoom, Qt::LeftButton, {}, QPoint(52, 52));
+    QTest::mouseRelease(z.imgZoom, Qt::LeftButton, {}, QPoint(100, 100));
     QVERIFY(!z.Dragging);
 
     // The ruler moved down: both magnifiers follow it; sideways they stay.

@@ -48,6 +48,7 @@ class WaylandDesktop : public Desktop {
     // kept: see usableRestoreToken.
     void setScreenCastToken(const QString& token) override;
     void sendRequests() override { m_x11.sendRequests(); }
+    void moveWindow(QWidget* w, QPoint p) override { m_x11.moveWindow(w, p); }
     bool raiseTopmost(QWidget* w) override { return m_x11.raiseTopmost(w); }
     bool setWindowShape(QWidget* w, const QRegion& region) override {
         return m_x11.setWindowShape(w, region);

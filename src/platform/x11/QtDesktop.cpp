@@ -2,6 +2,8 @@
 
 #include "platform/GlyphCopies.h"
 #include "platform/ProgramPath.h"
+#include "platform/x11/X11ChangeWatch.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/XdgDesktopEntry.h"
 
 #include <QCursor>
@@ -18,6 +20,7 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/stat.h>
 #include <xcb/shape.h>
@@ -32,11 +35,6 @@ QScreen* screenAt(QPoint p) {
     return nullptr;
 }
 
-xcb_connection_t* xcbConnection() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
@@ -49,32 +47,17 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
 // A connection of our own for the reads that timers make many times a second
 // (the pointer, a few pixels). A reply on Qt's connection is read by Qt's
 // event thread and handed to the waiting thread through locks and wake-ups;
-// on this one the main thread reads it from the socket itself. It is opened
-// on first use to the server Qt talks to; when that fails, or the server is
-// not the same, Qt's connection does the reads.
+// on this one the main thread reads it from the socket itself, and nothing
+// watches its socket, so an answer asked for ahead waits there without
+// waking anybody. It is opened on first use to the server Qt talks to; when
+// that fails, or the server is not the same, Qt's connection does the reads.
+xcb_connection_t* ownQueryConnection() {
+    static xcb_connection_t* const own = connectToQtServer();
+    return own && !xcb_connection_has_error(own) ? own : nullptr;
+}
+
 xcb_connection_t* queryConnection() {
-    static xcb_connection_t* const own = []() -> xcb_connection_t* {
-        xcb_connection_t* qt = xcbConnection();
-        if (!qt) return nullptr;
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c)) {
-            xcb_disconnect(c);
-            return nullptr;
-        }
-        const xcb_screen_t* a = xcb_setup_roots_iterator(xcb_get_setup(qt)).data;
-        const xcb_screen_t* b = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const xcb_setup_t* sa = xcb_get_setup(qt);
-        const xcb_setup_t* sb = xcb_get_setup(c);
-        const bool same = a && b && a->root == b->root && sa->release_number == sb->release_number &&
-                          QByteArray(xcb_setup_vendor(sa), xcb_setup_vendor_length(sa)) ==
-                              QByteArray(xcb_setup_vendor(sb), xcb_setup_vendor_length(sb));
-        if (!same) {
-            xcb_disconnect(c);
-            return nullptr;
-        }
-        return c;
-    }();
-    if (own && !xcb_connection_has_error(own)) return own;
+    if (xcb_connection_t* own = ownQueryConnection()) return own;
     return xcbConnection();
 }
 
@@ -102,6 +85,9 @@ QVector<QRect> QtDesktop::monitors() const {
 }
 
 std::optional<QPoint> QtDesktop::cursorPos() const {
+    // Motion after this read is reported again; asked before the read, so
+    // that none falls between the two.
+    if (m_watch) m_watch->pointerRead();
     if (xcb_connection_t* c = queryConnection()) {
         // One QueryPointer on the root window: root co-ordinates are
         // virtual-screen pixels.
@@ -254,6 +240,7 @@ constexpr qint64 ReadAheadMaxAgeMs = 100;
 Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPointer) const {
     xcb_connection_t* c = queryConnection();
     if (!c) return Desktop::pointerAndPixel(lastPointer);
+    if (m_watch) m_watch->pointerRead();
     const xcb_screen_t* screen = rootScreen(c);
     PointerPixel result;
 
@@ -315,6 +302,7 @@ Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPoint
 std::optional<QPoint> QtDesktop::cursorPosForTimer() const {
     xcb_connection_t* c = queryConnection();
     if (!c) return cursorPos();
+    if (m_watch) m_watch->pointerRead();
     PointerAhead& ahead = m_pointerAhead;
     std::optional<QPoint> result;
     if (ahead.pending && ahead.sent.elapsed() <= ReadAheadMaxAgeMs) {
@@ -331,8 +319,38 @@ std::optional<QPoint> QtDesktop::cursorPosForTimer() const {
     return result;
 }
 
+void QtDesktop::watchChanges(unsigned kinds, ChangeHandler handler) {
+    if (!m_watch && kinds && qApp) {
+        // Made at the first call, not at start-up: it opens a connection of
+        // its own and asks the server for its extensions.
+        auto* watch = new X11ChangeWatch(ownQueryConnection(), &m_shapes);
+        watch->setParent(qApp); // gone with the application, its socket with it
+        m_watch = watch;
+    }
+    if (m_watch) m_watch->watch(kinds, std::move(handler));
+}
+
+bool QtDesktop::reportsChanges(unsigned kinds) const {
+    return m_watch && (m_watch->watched() & kinds) == kinds;
+}
+
 void QtDesktop::sendRequests() {
     if (xcb_connection_t* c = xcbConnection()) xcb_flush(c);
+}
+
+void QtDesktop::moveWindow(QWidget* w, QPoint p) {
+    if (!w) return;
+    xcb_connection_t* c = xcbConnection();
+    // A window not shown yet gets its place from Qt, with its size hints.
+    if (!c || !w->isWindow() || !w->isVisible() || !w->windowHandle()) {
+        w->move(p);
+        return;
+    }
+    // ConfigureWindow alone; Qt hears of the new place from the server's
+    // ConfigureNotify, as of a move the window manager made.
+    const uint32_t values[] = {uint32_t(p.x()), uint32_t(p.y())};
+    xcb_configure_window(c, xcb_window_t(w->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
 }
 
 bool QtDesktop::raiseTopmost(QWidget* w) {
@@ -360,6 +378,7 @@ bool QtDesktop::setWindowShape(QWidget* w, const QRegion& region) {
     for (const QRect& r : region)
         rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     const auto win = xcb_window_t(w->winId());
+    m_shapes.insert(w->windowHandle(), region);
     // The bounding shape decides what is drawn, the input shape where clicks
     // are taken; set both so that the rest of the window is neither.
     for (xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
@@ -492,6 +511,11 @@ void preparePlatformEnvironment() {
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    // Qt's backing store in shared memory waits for the server (a round
+    // trip: two threads woken) before each window's picture goes out; the
+    // program's pictures are small (a line of text, a magnifier), sent
+    // whole over the socket they need no wait.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // Without a session bus libdbus would start one of its own for the
     // display (autolaunch through dbus-launch), left running until the X
     // server ends. The program does without one then: an address of an

@@ -3,6 +3,10 @@
 #include "platform/Desktop.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+
+class X11ChangeWatch;
 
 // The desktop on X11, through Qt and xcb.
 class QtDesktop : public Desktop {
@@ -13,7 +17,10 @@ class QtDesktop : public Desktop {
     PointerPixel pointerAndPixel(std::optional<QPoint> lastPointer) const override;
     std::optional<QPoint> cursorPosForTimer() const override;
     QImage grabScreen(const QRect& r) const override;
+    void watchChanges(unsigned kinds, ChangeHandler handler) override;
+    bool reportsChanges(unsigned kinds) const override;
     void sendRequests() override;
+    void moveWindow(QWidget* w, QPoint p) override;
     bool raiseTopmost(QWidget* w) override;
     bool setWindowShape(QWidget* w, const QRegion& region) override;
     bool hideFromTaskbar(QWidget* w) override;
@@ -48,4 +55,9 @@ class QtDesktop : public Desktop {
         QElapsedTimer sent;
     };
     mutable PointerAhead m_pointerAhead;
+    // Made when changes are first asked for; the application owns it.
+    QPointer<X11ChangeWatch> m_watch;
+    // The shapes given to windows: what of them shows (the rest shows the
+    // screen below, whose changes are others').
+    QHash<const QObject*, QRegion> m_shapes;
 };

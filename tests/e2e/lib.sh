@@ -127,6 +127,8 @@ e2e_start_x() {
 # manager's frame around it), in hex.
 e2e_toplevel_of() {
   local w root parent
+  # No window (xwininfo -id 0 would wait for a click).
+  [ -n "$1" ] && [ "$(($1))" -ne 0 ] || return 1
   w=$(printf '0x%x' "$1")
   root=$(xwininfo -root | awk '/Window id:/{print $4}')
   for _ in 1 2 3 4 5 6; do

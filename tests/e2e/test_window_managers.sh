@@ -204,6 +204,9 @@ for wm in "${rows[@]}"; do
       check "$wm: the menu lies above everything" tree_above_all "$POPUP" "$custom" "$RULER" "${tool[@]}" "$other"
     fi
     xdotool key Escape
+    sleep 0.5
+    check "$wm: the dialog is still above the ruler and the tool after clicks on the ruler" \
+      above_all "$custom" "$RULER" "${tool[@]}"
   fi
 
   kill -TERM "$E2E_APP_PID"

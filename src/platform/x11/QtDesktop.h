@@ -17,6 +17,7 @@ class QtDesktop : public Desktop {
     bool raiseTopmost(QWidget* w) override;
     bool setWindowShape(QWidget* w, const QRegion& region) override;
     bool hideFromTaskbar(QWidget* w) override;
+    bool showTopmost(QWidget* w) override;
     bool openUrl(const QUrl& url) override;
     bool trayAvailable() const override;
     bool autostartEntryExists(const QString& name) const override;
@@ -47,4 +48,12 @@ class QtDesktop : public Desktop {
         QElapsedTimer sent;
     };
     mutable PointerAhead m_pointerAhead;
+    // What raiseTopmost learnt in this pass of the event loop: how the
+    // window manager restacks, and the window put on top last.
+    struct RestackPass {
+        bool open = false;
+        int restacking = 0;
+        unsigned int lastOnTop = 0;
+    };
+    RestackPass m_pass;
 };

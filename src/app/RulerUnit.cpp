@@ -146,6 +146,8 @@ void TfrmRuler::FormCreate() {
         HintTimer.start();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { SetWinOrders(); });
+    // Without a window manager nothing else keeps the windows on top.
+    desktop().watchStacking([this] { SetWinOrders(); });
     // Screens come and go in bursts (one event per output): look once after
     // the burst.
     const auto monitorsChanged = [this] {
@@ -241,6 +243,7 @@ void TfrmRuler::CommitData() {
 void TfrmRuler::FormDestroy(ExitReport report) {
     if (m_shutDown) return;
     m_shutDown = true;
+    desktop().watchStacking({});
     StickTimer.stop();
     HintTimer.stop();
     PMTLInesRefresh.stop();

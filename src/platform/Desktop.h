@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -100,6 +101,12 @@ class Desktop {
     // in window co-ordinates (empty: nothing). Elsewhere the windows below
     // show through and get the clicks.
     virtual bool setWindowShape(QWidget* w, const QRegion& region) = 0;
+
+    // Calls `restack` from the event loop whenever another program's window
+    // has come above the program's windows where nothing else keeps them on
+    // top (on X11: no window manager runs; one that runs keeps them above
+    // normal windows itself). An empty function stops the calls.
+    virtual void watchStacking(std::function<void()> restack) { Q_UNUSED(restack); }
 
     // Keep a window out of the taskbar and pager. Call before every show: the
     // window manager forgets it when the window is hidden.

@@ -3,6 +3,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/x11/XdgDesktopEntry.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/stat.h>
 #include <xcb/shape.h>
@@ -538,6 +540,97 @@ bool QtDesktop::hideFromTaskbar(QWidget* w) {
     }
     xcb_flush(c);
     return true;
+}
+
+namespace {
+
+// Whether an X window is one of the program's own.
+bool ownWindow(xcb_window_t w) {
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && xcb_window_t(window->winId()) == w) return true;
+    return false;
+}
+
+// Sees the root window's children mapped and restacked (MapNotify and
+// ConfigureNotify of SubstructureNotify) and reports those of other programs.
+// Override-redirect windows (another program's menu or tooltip) are left on
+// top.
+class StackingWatch : public QAbstractNativeEventFilter {
+  public:
+    StackingWatch(xcb_window_t root, std::function<void()> otherRestacked)
+        : m_root(root), m_otherRestacked(std::move(otherRestacked)) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t parent = XCB_NONE, window = XCB_NONE;
+        bool overrideRedirect = false;
+        switch (e->response_type & 0x7f) {
+        case XCB_MAP_NOTIFY: {
+            const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+            parent = m->event;
+            window = m->window;
+            overrideRedirect = m->override_redirect;
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+            parent = c->event;
+            window = c->window;
+            overrideRedirect = c->override_redirect;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (parent == m_root && !overrideRedirect && !ownWindow(window)) m_otherRestacked();
+        return false; // Qt sees the event as well
+    }
+
+  private:
+    xcb_window_t m_root;
+    std::function<void()> m_otherRestacked;
+};
+
+} // namespace
+
+void QtDesktop::watchStacking(std::function<void()> restack) {
+    m_restack = std::move(restack);
+    if (!m_restack) {
+        // Gone before the application object is.
+        if (m_stackingWatch && qApp) qApp->removeNativeEventFilter(m_stackingWatch.get());
+        m_stackingWatch.reset();
+        return;
+    }
+    xcb_connection_t* c = xcbConnection();
+    if (m_stackingWatch || !c) return;
+    const xcb_window_t root = rootScreen(c)->root;
+    m_stackingWatch = std::make_unique<StackingWatch>(root, [this] { otherWindowRestacked(); });
+    qApp->installNativeEventFilter(m_stackingWatch.get());
+    // Added to the events Qt asks of the root window.
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+    const uint32_t mask = (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    free(a);
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+void QtDesktop::otherWindowRestacked() {
+    // Once for all the events of a pass of the event loop.
+    if (m_restackQueued) return;
+    m_restackQueued = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [this] {
+            m_restackQueued = false;
+            xcb_connection_t* c = xcbConnection();
+            if (!m_restack || !c) return;
+            // A window manager keeps the topmost windows above the others
+            // itself; the root's children are then its frames.
+            if (restackingOn(queryConnection(), rootScreen(c)->root) == Restacking::Server) m_restack();
+        },
+        Qt::QueuedConnection);
 }
 
 bool QtDesktop::showTopmost(QWidget* w) {

@@ -3,6 +3,9 @@
 #include "platform/Desktop.h"
 
 #include <QElapsedTimer>
+#include <memory>
+
+class QAbstractNativeEventFilter;
 
 // The desktop on X11, through Qt and xcb.
 class QtDesktop : public Desktop {
@@ -18,6 +21,7 @@ class QtDesktop : public Desktop {
     bool setWindowShape(QWidget* w, const QRegion& region) override;
     bool hideFromTaskbar(QWidget* w) override;
     bool showTopmost(QWidget* w) override;
+    void watchStacking(std::function<void()> restack) override;
     bool openUrl(const QUrl& url) override;
     bool trayAvailable() const override;
     bool autostartEntryExists(const QString& name) const override;
@@ -56,4 +60,10 @@ class QtDesktop : public Desktop {
         unsigned int lastOnTop = 0;
     };
     RestackPass m_pass;
+    // watchStacking: the handler, the filter that sees the root window's
+    // children come and restack, and whether a call is on its way.
+    std::function<void()> m_restack;
+    std::unique_ptr<QAbstractNativeEventFilter> m_stackingWatch;
+    bool m_restackQueued = false;
+    void otherWindowRestacked();
 };

@@ -127,7 +127,10 @@ for wm in "${rows[@]}"; do
   sleep 0.5
   check "$wm: the ruler lies above a normal window" comes_above_all "$RULER" "$other"
   check "$wm: the magnifiers above the ruler" magnifiers_on_top
-  check "$wm: the crosshairs above the magnifiers" crosshairs_on_top
+  # i3 stacks floating windows in the order they were mapped (a crosshair just
+  # before its magnifier) and raises the one focused; it takes no request to
+  # restack, so there the crosshairs stay under the magnifiers they overlap.
+  [ "$wm" = i3 ] || check "$wm: the crosshairs above the magnifiers" crosshairs_on_top
   check "$wm: the magnifier has no taskbar entry" skips_taskbar "$zoom2"
 
   # A click on the ruler gives it the keys: Right moves it one pixel.

@@ -369,7 +369,7 @@ QVector<quint32> listProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t pr
 }
 
 // How a window of ours is put on top without activating it, by the window
-// manager that runs (tried on each: see README).
+// manager that runs (each tried).
 enum class Restacking {
     // No window manager: the server restacks (XRaiseWindow).
     Server,
@@ -382,7 +382,8 @@ enum class Restacking {
     // for an activation and moves the keyboard focus to the raised window.
     AboveSibling,
     // A window manager that keeps no window on top (i3 stacks floating
-    // windows by the focus alone and takes a raise for a focus request).
+    // windows in the order they came and by the focus, and leaves a raise
+    // request unanswered).
     Unsupported,
 };
 

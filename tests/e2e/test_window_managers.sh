@@ -4,7 +4,8 @@
 # stacking and on the screen); a message box and both dialogs lie above the
 # ruler and the precise tool while they are open; the popup menu above
 # everything; the ruler and the tool above a normal window, the crosshairs
-# above the magnifiers; no taskbar entry, no frame, the ruler where the
+# above the magnifiers, none asking for attention when another program is
+# active; no taskbar entry, no frame, the ruler where the
 # program puts it, the keys after a click on the ruler move it, and so does a
 # drag. With E2E_WMS_ONLY="xfwm4 i3" only those rows run.
 source "$(dirname "$0")/lib.sh"
@@ -63,6 +64,11 @@ wait_geometry() { # id geometry: true once the window has it, after up to 3 s
   local i
   for i in $(seq 30); do [ "$(geometry_of "$1")" = "$2" ] && return 0; sleep 0.1; done
   return 1
+}
+no_attention() { # ids: none has _NET_WM_STATE_DEMANDS_ATTENTION
+  local w
+  for w in "$@"; do xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION && return 1; done
+  return 0
 }
 skips_taskbar() { # id
   xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR
@@ -148,6 +154,14 @@ for wm in "${rows[@]}"; do
   check "$wm: a drag moves it ($(geometry_of "$RULER"))" wait_geometry "$RULER" 1440x60+141+710
   xdotool key Left # back at 140,710, away from the tool
   wait_geometry "$RULER" 1440x60+140+710
+
+  # The other program made active: the ruler and the tool stay above it,
+  # and none of them asks for attention (a manager that refuses to raise
+  # the windows of a program in the background marks them instead).
+  xdotool mousemove 150 450 click 1
+  sleep 1
+  check "$wm: with the other program active the ruler stays above it" above_all "$RULER" "$other"
+  check "$wm: and no window asks for attention" no_attention "$RULER" "${tool[@]}"
 
   # The warning before the monitors dialog, a message box: the menu's fifth
   # item (Multiple Monitors), its first item.

@@ -645,7 +645,24 @@ bool QtDesktop::showTopmost(QWidget* w) {
         // window of the program is active; a tool window of its own stays.
         // The manager may have read the property already: it follows the
         // change.
-        xcb_delete_property(c, xcb_window_t(w->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+        const auto win = xcb_window_t(w->winId());
+        xcb_delete_property(c, win, XCB_ATOM_WM_TRANSIENT_FOR);
+        if (w->windowFlags() & Qt::WindowDoesNotAcceptFocus) {
+            // Mapped without being activated (a user time of 0), which KWin
+            // answers by marking the window as asking for attention; the
+            // mark comes off again (the manager handles the map first).
+            xcb_client_message_event_t ev{};
+            ev.response_type = XCB_CLIENT_MESSAGE;
+            ev.format = 32;
+            ev.window = win;
+            ev.type = atom(c, "_NET_WM_STATE");
+            ev.data.data32[0] = 0; // _NET_WM_STATE_REMOVE
+            ev.data.data32[1] = atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
+            ev.data.data32[3] = 1;
+            xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&ev));
+        }
         xcb_flush(c);
     }
     return hidden;

@@ -309,7 +309,8 @@ void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     // Made at the first opening and kept: each opening brings it up to date
     // with the tree instead of making its windows again.
     MenuView::Kept(*this, m_menu.RightMenu, m_menu.LanguageIcons).Menu().exec(globalPos);
-    // openbox raises the window clicked for the menu once the menu's grab
-    // has ended: the readable windows go back above it.
+    // A window manager may raise the ruler clicked for the menu once the
+    // menu's grab has ended (openbox, xfwm4, metacity and Mutter do): the
+    // readable windows go back above it.
     if (!m_shutDown) SetWinOrders();
 }

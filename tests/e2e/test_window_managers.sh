@@ -3,11 +3,11 @@
 # without one: the about box of a first start lies above the ruler (in the
 # stacking and on the screen); a message box and both dialogs lie above the
 # ruler and the precise tool while they are open; the popup menu above
-# everything; the ruler and the tool above a normal window, the crosshairs
-# above the magnifiers, none asking for attention when another program is
-# active; no taskbar entry, no frame, the ruler where the
-# program puts it, the keys after a click on the ruler move it, and so does a
-# drag. With E2E_WMS_ONLY="xfwm4 i3" only those rows run.
+# everything; the ruler and the tool above another program's window, also
+# while that program is active, without asking for attention; the
+# crosshairs above the magnifiers; no taskbar entry, no frame, the ruler
+# where the program puts it; after a click on the ruler the keys move it, and
+# so does a drag. With E2E_WMS_ONLY="xfwm4 i3" only those rows run.
 source "$(dirname "$0")/lib.sh"
 
 rows=(${E2E_WMS_ONLY:-${E2E_WMS[@]} nowm})
@@ -63,6 +63,7 @@ tree_above_all() {
 wait_geometry() { # id geometry: true once the window has it, after up to 3 s
   local i
   for i in $(seq 30); do [ "$(geometry_of "$1")" = "$2" ] && return 0; sleep 0.1; done
+  echo "(at $(geometry_of "$1"), expected $2)" >&2
   return 1
 }
 no_attention() { # ids: none has _NET_WM_STATE_DEMANDS_ATTENTION
@@ -145,13 +146,13 @@ for wm in "${rows[@]}"; do
   [ "$wm" = nowm ] || check "$wm: a click on the ruler makes it the active window" \
     test "$(xdotool getactivewindow 2>/dev/null)" = "$RULER"
   xdotool key Right
-  check "$wm: then Right moves it ($(geometry_of "$RULER"))" wait_geometry "$RULER" 1440x60+241+510
+  check "$wm: then Right moves it one pixel" wait_geometry "$RULER" 1440x60+241+510
   # A drag by (-100, 200) moves it by as much; not so soon after the click
   # that the press would make a double-click.
   sleep 1
   xdotool mousemove 400 540 sleep 0.2 mousedown 1 sleep 0.1 mousemove 350 640 sleep 0.1 \
     mousemove 300 740 sleep 0.2 mouseup 1
-  check "$wm: a drag moves it ($(geometry_of "$RULER"))" wait_geometry "$RULER" 1440x60+141+710
+  check "$wm: a drag moves it by as much" wait_geometry "$RULER" 1440x60+141+710
   xdotool key Left # back at 140,710, away from the tool
   wait_geometry "$RULER" 1440x60+140+710
 

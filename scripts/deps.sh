@@ -6,6 +6,7 @@ SCALIMO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-shape0-dev libgl-dev libbenchmark-dev
   fonts-wine fonts-dejavu-core fonts-wqy-microhei
   xvfb openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
+  xfwm4 metacity mutter kwin-x11 i3-wm
   python3 libglib2.0-bin desktop-file-utils appstream dbus-x11
   dpkg-dev librsvg2-bin lintian
   clang libclang-rt-14-dev clang-format

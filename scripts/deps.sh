@@ -15,6 +15,7 @@ SCALIMO_RUN_PACKAGES=(
 SCALIMO_TEST_PACKAGES=(
   libbenchmark-dev
   trayer xfwm4 xfce4-panel xfconf xdotool x11-xserver-utils xclip
+  metacity mutter kwin-x11 i3-wm
   python3 libglib2.0-bin desktop-file-utils appstream dbus-x11
   dpkg-dev librsvg2-bin lintian
   clang libclang-rt-14-dev clang-format

@@ -27,12 +27,8 @@ void TfrmRuler::PaintRuler() {
     PaintRulerDrawing(RulerImage->Bitmap, *LogoLayer, LogoImage, PaintParams());
     RulerImage->update();
 
-    // The taskbar state must be on the window before it is mapped; a window
-    // that is already showing keeps it.
-    if (!m_state.TrayIconVisible && !isVisible()) {
-        desktop().hideFromTaskbar(this);
-        show();
-    }
+    // A window that is already showing keeps its taskbar state.
+    if (!m_state.TrayIconVisible && !isVisible()) desktop().showTopmost(this);
     m_state.LastInfoText = QStringLiteral("Refresh, please. :)");
     NoteInfoChange();
 }

@@ -100,8 +100,7 @@ void TfrmRuler::menuTrayRestoreClick(MenuItem*) {
     m_trayWatch.stop();
     TrayIcon->hide();
     m_state.TrayIconVisible = false;
-    desktop().hideFromTaskbar(this);
-    show();
+    desktop().showTopmost(this);
     if (m_menu.menuPreciseShow->Checked() && frmZoom2) {
         frmZoom1->ShowWindow();
         frmZoom2->ShowWindow();

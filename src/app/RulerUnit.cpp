@@ -151,6 +151,8 @@ void TfrmRuler::FormCreate() {
         HintTimer.start();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { SetWinOrders(); });
+    // Without a window manager nothing else keeps the windows on top.
+    desktop().watchStacking([this] { SetWinOrders(); });
     // Screens come and go in bursts (one event per output): look once after
     // the burst.
     const auto monitorsChanged = [this] {
@@ -248,6 +250,7 @@ void TfrmRuler::FormDestroy(ExitReport report) {
     m_shutDown = true;
     if (m_watchedKinds) desktop().watchChanges(0, {});
     m_watchedKinds = 0;
+    desktop().watchStacking({});
     StickTimer.stop();
     HintTimer.stop();
     PMTLInesRefresh.stop();
@@ -314,4 +317,8 @@ void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     // Made at the first opening and kept: each opening brings it up to date
     // with the tree instead of making its windows again.
     MenuView::Kept(*this, m_menu.RightMenu, m_menu.LanguageIcons).Exec(globalPos);
+    // A window manager may raise the ruler clicked for the menu once the
+    // menu's grab has ended (openbox, xfwm4, metacity and Mutter do): the
+    // readable windows go back above it.
+    if (!m_shutDown) SetWinOrders();
 }

@@ -32,8 +32,7 @@ void CrossHairWindow::DrawAim(TColor32 guideColor) {
 
 void CrossHairWindow::ShowWindow() {
     if (isVisible()) return;
-    desktop().hideFromTaskbar(this);
-    show();
+    desktop().showTopmost(this);
 }
 
 void CrossHairWindow::paintEvent(QPaintEvent*) {

@@ -118,9 +118,7 @@ void ZoomWindow::DrawText() {
 
 void ZoomWindow::ShowWindow() {
     if (isVisible()) return;
-    // The window manager forgets the taskbar state of a hidden window.
-    desktop().hideFromTaskbar(this);
-    show();
+    desktop().showTopmost(this);
 }
 
 void ZoomWindow::showEvent(QShowEvent* e) {

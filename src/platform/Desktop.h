@@ -122,7 +122,10 @@ class Desktop {
     virtual void moveWindow(QWidget* w, QPoint p);
 
     // Put a shown window on top of the topmost windows without activating,
-    // moving or sizing it.
+    // moving or sizing it. Called for several windows in a row, each ends up
+    // above the one before. False where the window manager takes no such
+    // request (on X11: one that keeps no windows on top, such as i3, which
+    // stacks floating windows by the focus alone).
     virtual bool raiseTopmost(QWidget* w) = 0;
 
     // Limits what a window shows and where it takes pointer input to a region
@@ -130,9 +133,22 @@ class Desktop {
     // show through and get the clicks.
     virtual bool setWindowShape(QWidget* w, const QRegion& region) = 0;
 
+    // Calls `restack` from the event loop whenever another program's window
+    // has come above the program's windows where nothing else keeps them on
+    // top (on X11: no window manager runs; one that runs keeps them above
+    // normal windows itself). An empty function stops the calls.
+    virtual void watchStacking(std::function<void()> restack) { Q_UNUSED(restack); }
+
     // Keep a window out of the taskbar and pager. Call before every show: the
     // window manager forgets it when the window is hidden.
     virtual bool hideFromTaskbar(QWidget* w) = 0;
+
+    // Shows one of the windows that stay on top of other programs' windows
+    // (the ruler, the precise tool's windows): out of the taskbar and pager,
+    // and shown while another program is active (on X11 a tool window that
+    // belongs to another window of the program is hidden by KWin whenever no
+    // window of the program is active).
+    virtual bool showTopmost(QWidget* w) = 0;
 
     // Whether the desktop has a notification area that can hold an icon.
     virtual bool trayAvailable() const = 0;

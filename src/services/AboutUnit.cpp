@@ -31,8 +31,12 @@ QLabel* label(QWidget* parent, int x, int y, const QFont& font) {
 }
 } // namespace
 
+// A dialog of the program rather than a main window: metacity, Mutter and
+// xfwm4 keep the program's tool windows (the ruler) above its main windows,
+// but not above its dialogs. It belongs to no other window of the program
+// and is not kept out of the taskbar.
 TfrmAbout::TfrmAbout(RulerModel& model, RulerHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_model(model), m_host(host) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(DialogFont());

@@ -41,8 +41,74 @@ e2e_finish() {
   echo "$E2E_FAILS check(s) failed" >&2; exit 1
 }
 
-# Starts Xvfb with one screen of the given size and openbox on it; with
-# "nowm" as the second argument, no window manager.
+# The window managers e2e_start_x knows, beside "nowm": openbox, xfwm4
+# without and with its compositor, metacity, Mutter and KWin on X11, i3.
+E2E_WMS=(openbox xfwm4 xfwm4-compositor metacity mutter kwin i3)
+
+# A session bus of the test's own, which activates no service (an installed
+# portal, panel or settings daemon would otherwise start and change what the
+# window manager does), for the window manager and the program.
+e2e_session_bus() {
+  E2E_OUTER_BUS=${DBUS_SESSION_BUS_ADDRESS-unset} E2E_OUTER_RUNTIME=${XDG_RUNTIME_DIR-unset}
+  export XDG_RUNTIME_DIR=$E2E_DIR/run
+  mkdir -p "$XDG_RUNTIME_DIR" "$E2E_DIR/services"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  rm -f "$XDG_RUNTIME_DIR/bus"
+  cat >"$E2E_DIR/bus.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <servicedir>$E2E_DIR/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --nofork --config-file="$E2E_DIR/bus.conf" >"$E2E_DIR/dbus.log" 2>&1 &
+  E2E_BUS_PID=$!
+  E2E_PIDS+=($!)
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+  local i
+  for i in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/bus" ] && break; sleep 0.1; done
+}
+
+# Starts window manager $1 (one of E2E_WMS) on $DISPLAY; its output goes to
+# $E2E_DIR/$1.log. True once it manages the screen.
+e2e_start_wm() {
+  local wm=$1 log=$E2E_DIR/$1.log i
+  # openbox needs no bus, and its tests have always run on the caller's.
+  [ "$wm" = openbox ] || e2e_session_bus
+  case $wm in
+    openbox) openbox ;;
+    xfwm4) xfwm4 --compositor=off ;;
+    xfwm4-compositor) xfwm4 --compositor=on ;;
+    metacity) metacity ;;
+    mutter) LIBGL_ALWAYS_SOFTWARE=1 mutter --x11 --replace ;;
+    kwin) LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb kwin_x11 --replace ;;
+    i3)
+      # No bar, no start-up programs, no configuration wizard.
+      printf 'font pango:monospace 8\nfloating_modifier Mod1\n' >"$E2E_DIR/i3.config"
+      i3 -c "$E2E_DIR/i3.config"
+      ;;
+    *) echo "unknown window manager $wm" >&2; return 1 ;;
+  esac >"$log" 2>&1 &
+  E2E_WM_PID=$!
+  E2E_PIDS+=($!)
+  for i in $(seq 150); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$E2E_WM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { cat "$log" >&2; echo "$wm did not start" >&2; return 1; }
+  sleep 0.5 # the manager's own set-up after it has claimed the screen
+}
+
+# Starts Xvfb with one screen of the given size and a window manager on it
+# (default openbox, see E2E_WMS); with "nowm" as the second argument, no
+# window manager.
 e2e_start_x() {
   local size=${1:-1920x1080} wm=${2:-openbox}
   local n
@@ -53,19 +119,20 @@ e2e_start_x() {
   Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   E2E_PIDS+=($!)
+  E2E_WM_PID="" E2E_BUS_PID=""
   local i
   for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
   [ "$wm" = nowm ] && return 0
-  openbox >"$E2E_DIR/openbox.log" 2>&1 &
-  E2E_PIDS+=($!)
-  for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  e2e_start_wm "$wm" || exit 1
 }
 
 # The child of the root window that holds window $1 (itself, or the window
 # manager's frame around it), in hex.
 e2e_toplevel_of() {
   local w root parent
+  # No window (xwininfo -id 0 would wait for a click).
+  [ -n "$1" ] && [ "$(($1))" -ne 0 ] || return 1
   w=$(printf '0x%x' "$1")
   root=$(xwininfo -root | awk '/Window id:/{print $4}')
   for _ in 1 2 3 4 5 6; do
@@ -87,11 +154,26 @@ e2e_above() {
 }
 
 # Ends the X server started last with signal $1 (default TERM), as if it went
-# away under the program, and waits until it is gone. openbox ends with it.
+# away under the program, and waits until it is gone. The window manager ends
+# with it; its session bus is ended here.
 e2e_kill_x() {
   kill -"${1:-TERM}" "$E2E_XVFB_PID"
   wait "$E2E_XVFB_PID" 2>/dev/null
   rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}" # left behind after SIGKILL
+  if [ -n "${E2E_WM_PID:-}" ]; then
+    local i
+    for i in $(seq 50); do kill -0 "$E2E_WM_PID" 2>/dev/null || break; sleep 0.1; done
+    kill "$E2E_WM_PID" 2>/dev/null
+    wait "$E2E_WM_PID" 2>/dev/null
+  fi
+  if [ -n "${E2E_BUS_PID:-}" ]; then
+    kill "$E2E_BUS_PID" 2>/dev/null
+    wait "$E2E_BUS_PID" 2>/dev/null
+    E2E_BUS_PID=""
+    # The caller's bus again, for a window manager that needs none.
+    if [ "$E2E_OUTER_BUS" = unset ]; then unset DBUS_SESSION_BUS_ADDRESS; else export DBUS_SESSION_BUS_ADDRESS=$E2E_OUTER_BUS; fi
+    if [ "$E2E_OUTER_RUNTIME" = unset ]; then unset XDG_RUNTIME_DIR; else export XDG_RUNTIME_DIR=$E2E_OUTER_RUNTIME; fi
+  fi
 }
 
 # Lays out a portable folder (default $E2E_DIR/app): the binary and the

@@ -33,6 +33,12 @@ bool FakeDesktop::hideFromTaskbar(QWidget* w) {
     return true;
 }
 
+bool FakeDesktop::showTopmost(QWidget* w) {
+    if (!hideFromTaskbar(w)) return false;
+    w->show();
+    return true;
+}
+
 std::optional<QString> FakeDesktop::writeAutostartEntry(const QString& name, const QString& program) {
     autostartWrites << name + '=' + program;
     if (autostartWriteError) return autostartWriteError;

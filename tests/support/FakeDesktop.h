@@ -61,6 +61,7 @@ class FakeDesktop : public Desktop {
         return true;
     }
     bool hideFromTaskbar(QWidget* w) override;
+    bool showTopmost(QWidget* w) override; // hideFromTaskbar, then show
     bool fakeTray = true;
     bool trayAvailable() const override { return fakeTray; }
     bool openUrl(const QUrl& url) override {

@@ -161,6 +161,9 @@ void TestWaylandDesktop::windowsStayTheX11Desktops() {
     QVERIFY(w.hideFromTaskbar(&widget));
     QVERIFY(w.setWindowShape(&widget, QRegion(0, 0, 5, 5)));
     QCOMPARE(x11.hiddenFromTaskbar.size(), 1);
+    QVERIFY(w.showTopmost(&widget));
+    QCOMPARE(x11.hiddenFromTaskbar.size(), 2);
+    QVERIFY(widget.isVisible());
     QCOMPARE(x11.shapes.value(&widget), QRegion(0, 0, 5, 5));
     QVERIFY(w.openUrl(QUrl("http://127.0.0.1:1/")));
     QCOMPARE(x11.openedUrls.size(), 1);

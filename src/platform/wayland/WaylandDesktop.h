@@ -54,6 +54,8 @@ class WaylandDesktop : public Desktop {
         return m_x11.setWindowShape(w, region);
     }
     bool hideFromTaskbar(QWidget* w) override { return m_x11.hideFromTaskbar(w); }
+    bool showTopmost(QWidget* w) override { return m_x11.showTopmost(w); }
+    void watchStacking(std::function<void()> restack) override { m_x11.watchStacking(std::move(restack)); }
     bool trayAvailable() const override { return m_x11.trayAvailable(); }
     bool openUrl(const QUrl& url) override { return m_x11.openUrl(url); }
     bool autostartEntryExists(const QString& name) const override { return m_x11.autostartEntryExists(name); }

@@ -6,6 +6,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/XdgDesktopEntry.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPixmap>
 #include <QProcess>
 #include <QSaveFile>
@@ -353,13 +355,153 @@ void QtDesktop::moveWindow(QWidget* w, QPoint p) {
     xcb_flush(c);
 }
 
+namespace {
+
+// Atoms by name, asked for once: the program talks to one X server.
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    static QHash<QByteArray, xcb_atom_t> known;
+    const QByteArray key(name);
+    const auto it = known.constFind(key);
+    if (it != known.constEnd()) return *it;
+    const xcb_atom_t a = internAtom(c, name);
+    if (a != XCB_ATOM_NONE) known.insert(key, a);
+    return a;
+}
+
+// The 32-bit values of a property of type `type` (atoms, windows); empty
+// when the window or the property is missing.
+QVector<quint32> listProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+    QVector<quint32> values;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 4096), &error);
+    free(error);
+    if (!r) return values;
+    if (r->format == 32 && r->type == type) {
+        const auto* v = static_cast<const quint32*>(xcb_get_property_value(r));
+        for (int i = 0, n = xcb_get_property_value_length(r) / 4; i < n; ++i)
+            values.push_back(v[i]);
+    }
+    free(r);
+    return values;
+}
+
+// How a window of ours is put on top without activating it, by the window
+// manager that runs (each tried).
+enum class Restacking {
+    // No window manager: the server restacks (XRaiseWindow).
+    Server,
+    // _NET_RESTACK_WINDOW as a pager sends it, which the window manager
+    // follows without asking whose turn it is (openbox, metacity, Mutter,
+    // KWin; openbox takes it from pagers only).
+    NetRestackWindow,
+    // A ConfigureRequest above a sibling (ICCCM: sent to the root window,
+    // the window being reparented). xfwm4 takes a plain raise (no sibling)
+    // for an activation and moves the keyboard focus to the raised window.
+    AboveSibling,
+    // A window manager that keeps no window on top (i3 stacks floating
+    // windows in the order they came and by the focus, and leaves a raise
+    // request unanswered).
+    Unsupported,
+};
+
+Restacking restackingOn(xcb_connection_t* c, xcb_window_t root) {
+    // A manager that ended leaves its check window's id behind.
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const QVector<quint32> wm = listProperty(c, root, check, XCB_ATOM_WINDOW);
+    if (wm.isEmpty() || listProperty(c, wm.first(), check, XCB_ATOM_WINDOW) != wm) return Restacking::Server;
+    const QVector<quint32> supported = listProperty(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (!supported.contains(atom(c, "_NET_WM_STATE_ABOVE"))) return Restacking::Unsupported;
+    if (supported.contains(atom(c, "_NET_RESTACK_WINDOW"))) return Restacking::NetRestackWindow;
+    return Restacking::AboveSibling;
+}
+
+bool overrideRedirect(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool result = a && a->override_redirect;
+    free(a);
+    return result;
+}
+
+} // namespace
+
 bool QtDesktop::raiseTopmost(QWidget* w) {
     if (!w || !w->isVisible()) return false;
-    // XRaiseWindow: restacks without moving, sizing or giving the focus.
-    w->raise();
-    // Qt buffers the request; a window raised while the program then waits
-    // (a modal dialog) would stay below until the next flush.
-    if (xcb_connection_t* c = xcbConnection()) xcb_flush(c);
+    xcb_connection_t* c = xcbConnection();
+    if (!c) {
+        w->raise();
+        return true;
+    }
+    // Qt's requests first (the map of a window just shown), then the reads on
+    // the program's own connection, which see what the server has done.
+    xcb_flush(c);
+    xcb_connection_t* q = queryConnection();
+    const auto win = xcb_window_t(w->winId());
+    const xcb_window_t root = rootScreen(c)->root;
+    // Popup menus and the tray's notice are no window manager's business.
+    if (overrideRedirect(q, win)) {
+        w->raise();
+        xcb_flush(c);
+        return true;
+    }
+    if (!m_pass.open) {
+        // The window manager and its stacking are read once for the windows
+        // put on top in one pass of the event loop (SetWinOrders).
+        m_pass.open = true;
+        m_pass.restacking = int(restackingOn(q, root));
+        m_pass.lastOnTop = 0;
+        QMetaObject::invokeMethod(
+            qApp, [this] { m_pass.open = false; }, Qt::QueuedConnection);
+    }
+    switch (Restacking(m_pass.restacking)) {
+    case Restacking::Server:
+        w->raise(); // XRaiseWindow
+        break;
+    case Restacking::Unsupported:
+        return false;
+    case Restacking::NetRestackWindow: {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = win;
+        ev.type = atom(c, "_NET_RESTACK_WINDOW");
+        ev.data.data32[0] = 2; // from a pager: the user's own doing
+        ev.data.data32[1] = XCB_NONE;
+        ev.data.data32[2] = XCB_STACK_MODE_ABOVE;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        break;
+    }
+    case Restacking::AboveSibling: {
+        // Above the window on top of the manager's stacking, or above the one
+        // put on top just before in this pass, which the manager has not
+        // restacked yet when it is asked for this one but will have by then.
+        xcb_window_t sibling = m_pass.lastOnTop;
+        if (!sibling) {
+            const QVector<quint32> stack =
+                listProperty(q, root, atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+            sibling = stack.isEmpty() ? XCB_NONE : stack.last();
+        }
+        if (sibling != win && sibling != XCB_NONE) {
+            xcb_configure_request_event_t ev{};
+            ev.response_type = XCB_CONFIGURE_REQUEST;
+            ev.stack_mode = XCB_STACK_MODE_ABOVE;
+            ev.parent = root;
+            ev.window = win;
+            ev.sibling = sibling;
+            ev.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+            xcb_send_event(c, 0, root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&ev));
+        }
+        m_pass.lastOnTop = win;
+        break;
+    }
+    }
+    // Sent at once: a window raised while the program then waits (a modal
+    // dialog) would stay below until the next flush.
+    xcb_flush(c);
     return true;
 }
 
@@ -418,6 +560,131 @@ bool QtDesktop::hideFromTaskbar(QWidget* w) {
     }
     xcb_flush(c);
     return true;
+}
+
+namespace {
+
+// Whether an X window is one of the program's own.
+bool ownWindow(xcb_window_t w) {
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && xcb_window_t(window->winId()) == w) return true;
+    return false;
+}
+
+// Sees the root window's children mapped and restacked (MapNotify and
+// ConfigureNotify of SubstructureNotify) and reports those of other programs.
+// Override-redirect windows (another program's menu or tooltip) are left on
+// top.
+class StackingWatch : public QAbstractNativeEventFilter {
+  public:
+    StackingWatch(xcb_window_t root, std::function<void()> otherRestacked)
+        : m_root(root), m_otherRestacked(std::move(otherRestacked)) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t parent = XCB_NONE, window = XCB_NONE;
+        bool overrideRedirect = false;
+        switch (e->response_type & 0x7f) {
+        case XCB_MAP_NOTIFY: {
+            const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+            parent = m->event;
+            window = m->window;
+            overrideRedirect = m->override_redirect;
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+            parent = c->event;
+            window = c->window;
+            overrideRedirect = c->override_redirect;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (parent == m_root && !overrideRedirect && !ownWindow(window)) m_otherRestacked();
+        return false; // Qt sees the event as well
+    }
+
+  private:
+    xcb_window_t m_root;
+    std::function<void()> m_otherRestacked;
+};
+
+} // namespace
+
+void QtDesktop::watchStacking(std::function<void()> restack) {
+    m_restack = std::move(restack);
+    if (!m_restack) {
+        // Gone before the application object is.
+        if (m_stackingWatch && qApp) qApp->removeNativeEventFilter(m_stackingWatch.get());
+        m_stackingWatch.reset();
+        return;
+    }
+    xcb_connection_t* c = xcbConnection();
+    if (m_stackingWatch || !c) return;
+    const xcb_window_t root = rootScreen(c)->root;
+    m_stackingWatch = std::make_unique<StackingWatch>(root, [this] { otherWindowRestacked(); });
+    qApp->installNativeEventFilter(m_stackingWatch.get());
+    // Added to the events Qt asks of the root window.
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+    const uint32_t mask = (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    free(a);
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+void QtDesktop::otherWindowRestacked() {
+    // Once for all the events of a pass of the event loop.
+    if (m_restackQueued) return;
+    m_restackQueued = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [this] {
+            m_restackQueued = false;
+            xcb_connection_t* c = xcbConnection();
+            if (!m_restack || !c) return;
+            // A window manager keeps the topmost windows above the others
+            // itself; the root's children are then its frames.
+            if (restackingOn(queryConnection(), rootScreen(c)->root) == Restacking::Server) m_restack();
+        },
+        Qt::QueuedConnection);
+}
+
+bool QtDesktop::showTopmost(QWidget* w) {
+    if (!w) return false;
+    const bool hidden = hideFromTaskbar(w);
+    w->show();
+    if (xcb_connection_t* c = xcbConnection()) {
+        // Qt makes every tool window transient for the program's hidden
+        // leader window when it maps it. KWin takes a tool window that
+        // belongs to another window for part of it and hides it whenever no
+        // window of the program is active; a tool window of its own stays.
+        // The manager may have read the property already: it follows the
+        // change.
+        const auto win = xcb_window_t(w->winId());
+        xcb_delete_property(c, win, XCB_ATOM_WM_TRANSIENT_FOR);
+        if (w->windowFlags() & Qt::WindowDoesNotAcceptFocus) {
+            // Mapped without being activated (a user time of 0), which KWin
+            // answers by marking the window as asking for attention; the
+            // mark comes off again (the manager handles the map first).
+            xcb_client_message_event_t ev{};
+            ev.response_type = XCB_CLIENT_MESSAGE;
+            ev.format = 32;
+            ev.window = win;
+            ev.type = atom(c, "_NET_WM_STATE");
+            ev.data.data32[0] = 0; // _NET_WM_STATE_REMOVE
+            ev.data.data32[1] = atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
+            ev.data.data32[3] = 1;
+            xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&ev));
+        }
+        xcb_flush(c);
+    }
+    return hidden;
 }
 
 bool QtDesktop::trayAvailable() const {

@@ -7,6 +7,9 @@
 #include <QPointer>
 
 class X11ChangeWatch;
+#include <memory>
+
+class QAbstractNativeEventFilter;
 
 // The desktop on X11, through Qt and xcb.
 class QtDesktop : public Desktop {
@@ -24,6 +27,8 @@ class QtDesktop : public Desktop {
     bool raiseTopmost(QWidget* w) override;
     bool setWindowShape(QWidget* w, const QRegion& region) override;
     bool hideFromTaskbar(QWidget* w) override;
+    bool showTopmost(QWidget* w) override;
+    void watchStacking(std::function<void()> restack) override;
     bool openUrl(const QUrl& url) override;
     bool trayAvailable() const override;
     bool autostartEntryExists(const QString& name) const override;
@@ -60,4 +65,18 @@ class QtDesktop : public Desktop {
     // The shapes given to windows: what of them shows (the rest shows the
     // screen below, whose changes are others').
     QHash<const QObject*, QRegion> m_shapes;
+    // What raiseTopmost learnt in this pass of the event loop: how the
+    // window manager restacks, and the window put on top last.
+    struct RestackPass {
+        bool open = false;
+        int restacking = 0;
+        unsigned int lastOnTop = 0;
+    };
+    RestackPass m_pass;
+    // watchStacking: the handler, the filter that sees the root window's
+    // children come and restack, and whether a call is on its way.
+    std::function<void()> m_restack;
+    std::unique_ptr<QAbstractNativeEventFilter> m_stackingWatch;
+    bool m_restackQueued = false;
+    void otherWindowRestacked();
 };

@@ -45,6 +45,18 @@ e2e_finish() {
 # without and with its compositor, metacity, Mutter and KWin on X11, i3.
 E2E_WMS=(openbox xfwm4 xfwm4-compositor metacity mutter kwin i3)
 
+# Writes a bus configuration to $1: a bus of type $2 (session, system)
+# listening on $3, which starts only the services whose files lie in $4 (none
+# without it) and lets every client own, send and watch.
+e2e_bus_conf() { # file type listen [servicedir]
+  {
+    printf '<busconfig>\n  <type>%s</type>\n  <listen>%s</listen>\n' "$2" "$3"
+    [ -n "${4:-}" ] && printf '  <servicedir>%s</servicedir>\n' "$4"
+    printf '  <policy context="default">\n    <allow send_destination="*" eavesdrop="true"/>\n'
+    printf '    <allow eavesdrop="true"/>\n    <allow own="*"/>\n  </policy>\n</busconfig>\n'
+  } >"$1"
+}
+
 # A session bus of the test's own, which activates no service (an installed
 # portal, panel or settings daemon would otherwise start and change what the
 # window manager does), for the window manager and the program.
@@ -54,18 +66,7 @@ e2e_session_bus() {
   mkdir -p "$XDG_RUNTIME_DIR" "$E2E_DIR/services"
   chmod 700 "$XDG_RUNTIME_DIR"
   rm -f "$XDG_RUNTIME_DIR/bus"
-  cat >"$E2E_DIR/bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <servicedir>$E2E_DIR/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  e2e_bus_conf "$E2E_DIR/bus.conf" session "unix:path=$XDG_RUNTIME_DIR/bus" "$E2E_DIR/services"
   dbus-daemon --nofork --config-file="$E2E_DIR/bus.conf" >"$E2E_DIR/dbus.log" 2>&1 &
   E2E_BUS_PID=$!
   E2E_PIDS+=($!)
@@ -417,18 +418,7 @@ e2e_start_bus() {
   export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$E2E_DIR/run}
   mkdir -p "$XDG_RUNTIME_DIR" "$E2E_DIR/bus-services"
   chmod 700 "$XDG_RUNTIME_DIR"
-  cat >"$E2E_DIR/bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <servicedir>$E2E_DIR/bus-services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  e2e_bus_conf "$E2E_DIR/bus.conf" session "unix:path=$XDG_RUNTIME_DIR/bus" "$E2E_DIR/bus-services"
   dbus-daemon --nofork --config-file="$E2E_DIR/bus.conf" >"$E2E_DIR/dbus.log" 2>&1 &
   E2E_PIDS+=($!)
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus

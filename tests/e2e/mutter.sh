@@ -78,18 +78,7 @@ mutter_start() {
     org.freedesktop.impl.portal.PermissionStore:/usr/libexec/xdg-permission-store; do
     printf '[D-BUS Service]\nName=%s\nExec=%s\n' "${s%%:*}" "${s#*:}" >"$MUTTER_DIR/services/${s%%:*}.service"
   done
-  cat >"$MUTTER_DIR/bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <servicedir>$MUTTER_DIR/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  e2e_bus_conf "$MUTTER_DIR/bus.conf" session "unix:path=$XDG_RUNTIME_DIR/bus" "$MUTTER_DIR/services"
   MUTTER_PIDS=()
   dbus-daemon --nofork --config-file="$MUTTER_DIR/bus.conf" >"$MUTTER_DIR/dbus.log" 2>&1 &
   mutter_keep $!
@@ -194,17 +183,7 @@ mutter_stop_session() {
 # gnome-shell wants a system bus (accounts, login manager): a private one
 # that answers nothing but the bus itself.
 mutter_start_system_bus() {
-  cat >"$MUTTER_DIR/system-bus.conf" <<CONF
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/system_bus</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  e2e_bus_conf "$MUTTER_DIR/system-bus.conf" system "unix:path=$XDG_RUNTIME_DIR/system_bus"
   dbus-daemon --nofork --config-file="$MUTTER_DIR/system-bus.conf" >"$MUTTER_DIR/system-bus.log" 2>&1 &
   mutter_keep $!
   export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/system_bus

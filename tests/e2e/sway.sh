@@ -30,18 +30,7 @@ CONFIG
   # The session's bus starts no service (its folder of services is empty):
   # an installed portal or tray would change what the test sees.
   mkdir -p "$E2E_DIR/sway-services"
-  cat >"$E2E_DIR/sway-bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$SWAY_RUN</listen>
-  <servicedir>$E2E_DIR/sway-services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  e2e_bus_conf "$E2E_DIR/sway-bus.conf" session "unix:dir=$SWAY_RUN" "$E2E_DIR/sway-services"
   runuser -u "$SWAY_USER" -- env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$SWAY_HOME" \
     XDG_RUNTIME_DIR="$SWAY_RUN" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     dbus-run-session --config-file="$E2E_DIR/sway-bus.conf" -- sway -c "$E2E_DIR/sway.config" \

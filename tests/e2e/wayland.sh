@@ -16,18 +16,7 @@ cast_start_session() {
   # A bus that starts no service of its own accord (a real portal, were one
   # installed, would answer in place of the stand-in).
   mkdir -p "$E2E_DIR/services"
-  cat >"$E2E_DIR/bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <servicedir>$E2E_DIR/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  e2e_bus_conf "$E2E_DIR/bus.conf" session "unix:path=$XDG_RUNTIME_DIR/bus" "$E2E_DIR/services"
   dbus-daemon --nofork --config-file="$E2E_DIR/bus.conf" >"$E2E_DIR/dbus.log" 2>&1 &
   E2E_PIDS+=($!)
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus

@@ -45,17 +45,7 @@ e2e_finish() {
 # without and with its compositor, metacity, Mutter and KWin on X11, i3.
 E2E_WMS=(openbox xfwm4 xfwm4-compositor metacity mutter kwin i3)
 
-# Writes a bus configuration to $1: a bus of type $2 (session, system)
-# listening on $3, which starts only the services whose files lie in $4 (none
-# without it) and lets every client own, send and watch.
-e2e_bus_conf() { # file type listen [servicedir]
-  {
-    printf '<busconfig>\n  <type>%s</type>\n  <listen>%s</listen>\n' "$2" "$3"
-    [ -n "${4:-}" ] && printf '  <servicedir>%s</servicedir>\n' "$4"
-    printf '  <policy context="default">\n    <allow send_destination="*" eavesdrop="true"/>\n'
-    printf '    <allow eavesdrop="true"/>\n    <allow own="*"/>\n  </policy>\n</busconfig>\n'
-  } >"$1"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/bus.sh"
 
 # A session bus of the test's own, which activates no service (an installed
 # portal, panel or settings daemon would otherwise start and change what the

@@ -13,6 +13,7 @@
 # user; the program runs as the same user. Mutter starts XWayland only when
 # /tmp/.X11-unix has mode 1777: as root that is mended, otherwise the
 # session fails with a message.
+source "$(dirname "${BASH_SOURCE[0]}")/bus.sh"
 
 E2E_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

@@ -2,6 +2,7 @@
 # run by an unprivileged user (sway refuses to run as root) in a session bus
 # of its own that starts no service. Source after lib.sh; the program runs as that user too.
 #   sway_start; sway_install "$1"; sway_run; ...; sway_stop
+source "$(dirname "${BASH_SOURCE[0]}")/bus.sh"
 
 SWAY_USER=scalimo-e2e
 

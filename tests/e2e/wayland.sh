@@ -3,6 +3,7 @@
 # PipeWire daemon with WirePlumber, the tests' own producer of one screen
 # stream with cursor metadata, and a stand-in for the ScreenCast portal.
 # Source after lib.sh.
+source "$(dirname "${BASH_SOURCE[0]}")/bus.sh"
 
 E2E_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 CAST_LOG=$E2E_DIR/portal.log   # the portal's calls, one JSON line each

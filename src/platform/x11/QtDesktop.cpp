@@ -625,6 +625,12 @@ void QtDesktop::watchStacking(std::function<void()> restack) {
     xcb_connection_t* c = xcbConnection();
     if (m_stackingWatch || !c) return;
     const xcb_window_t root = rootScreen(c)->root;
+    // Under a window manager, which keeps the topmost windows on top itself,
+    // the root's children are its frames, and every move of the ruler would
+    // bring an event: the watch is for a session without one.
+    m_noManager = restackingOn(queryConnection(), root) == Restacking::Server;
+    m_managerAsked.start();
+    if (!m_noManager) return;
     m_stackingWatch = std::make_unique<StackingWatch>(root, [this] { otherWindowRestacked(); });
     qApp->installNativeEventFilter(m_stackingWatch.get());
     // Added to the events Qt asks of the root window.
@@ -647,8 +653,15 @@ void QtDesktop::otherWindowRestacked() {
             xcb_connection_t* c = xcbConnection();
             if (!m_restack || !c) return;
             // A window manager keeps the topmost windows above the others
-            // itself; the root's children are then its frames.
-            if (restackingOn(queryConnection(), rootScreen(c)->root) == Restacking::Server) m_restack();
+            // itself; the root's children are then its frames, which move
+            // with every move of the ruler. Whether one runs changes only
+            // when one starts or ends: asked at most once a second, not at
+            // every move.
+            if (!m_managerAsked.isValid() || m_managerAsked.elapsed() > 1000) {
+                m_noManager = restackingOn(queryConnection(), rootScreen(c)->root) == Restacking::Server;
+                m_managerAsked.start();
+            }
+            if (m_noManager) m_restack();
         },
         Qt::QueuedConnection);
 }

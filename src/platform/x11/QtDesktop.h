@@ -78,5 +78,8 @@ class QtDesktop : public Desktop {
     std::function<void()> m_restack;
     std::unique_ptr<QAbstractNativeEventFilter> m_stackingWatch;
     bool m_restackQueued = false;
+    // Whether no window manager ran when last asked, and when that was.
+    bool m_noManager = false;
+    QElapsedTimer m_managerAsked;
     void otherWindowRestacked();
 };

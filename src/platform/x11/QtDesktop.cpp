@@ -416,14 +416,6 @@ Restacking restackingOn(xcb_connection_t* c, xcb_window_t root) {
     return Restacking::AboveSibling;
 }
 
-bool overrideRedirect(xcb_connection_t* c, xcb_window_t w) {
-    xcb_get_window_attributes_reply_t* a =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
-    const bool result = a && a->override_redirect;
-    free(a);
-    return result;
-}
-
 } // namespace
 
 bool QtDesktop::raiseTopmost(QWidget* w) {
@@ -439,8 +431,10 @@ bool QtDesktop::raiseTopmost(QWidget* w) {
     xcb_connection_t* q = queryConnection();
     const auto win = xcb_window_t(w->winId());
     const xcb_window_t root = rootScreen(c)->root;
-    // Popup menus and the tray's notice are no window manager's business.
-    if (overrideRedirect(q, win)) {
+    // Popup menus and the tray's notice are no window manager's business
+    // (Qt makes these windows override-redirect: no need to ask the server).
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || (w->windowFlags() & Qt::BypassWindowManagerHint)) {
         w->raise();
         xcb_flush(c);
         return true;
@@ -449,7 +443,14 @@ bool QtDesktop::raiseTopmost(QWidget* w) {
         // The window manager and its stacking are read once for the windows
         // put on top in one pass of the event loop (SetWinOrders).
         m_pass.open = true;
-        m_pass.restacking = int(restackingOn(q, root));
+        // Which window manager runs changes only when one starts or ends:
+        // asked at most once a second, not at every opening of the menu.
+        if (!m_managerAsked.isValid() || m_managerAsked.elapsed() > 1000) {
+            m_restacking = int(restackingOn(q, root));
+            m_noManager = Restacking(m_restacking) == Restacking::Server;
+            m_managerAsked.start();
+        }
+        m_pass.restacking = m_restacking;
         m_pass.lastOnTop = 0;
         QMetaObject::invokeMethod(
             qApp, [this] { m_pass.open = false; }, Qt::QueuedConnection);
@@ -628,7 +629,8 @@ void QtDesktop::watchStacking(std::function<void()> restack) {
     // Under a window manager, which keeps the topmost windows on top itself,
     // the root's children are its frames, and every move of the ruler would
     // bring an event: the watch is for a session without one.
-    m_noManager = restackingOn(queryConnection(), root) == Restacking::Server;
+    m_restacking = int(restackingOn(queryConnection(), root));
+    m_noManager = Restacking(m_restacking) == Restacking::Server;
     m_managerAsked.start();
     if (!m_noManager) return;
     m_stackingWatch = std::make_unique<StackingWatch>(root, [this] { otherWindowRestacked(); });
@@ -658,7 +660,8 @@ void QtDesktop::otherWindowRestacked() {
             // when one starts or ends: asked at most once a second, not at
             // every move.
             if (!m_managerAsked.isValid() || m_managerAsked.elapsed() > 1000) {
-                m_noManager = restackingOn(queryConnection(), rootScreen(c)->root) == Restacking::Server;
+                m_restacking = int(restackingOn(queryConnection(), rootScreen(c)->root));
+                m_noManager = Restacking(m_restacking) == Restacking::Server;
                 m_managerAsked.start();
             }
             if (m_noManager) m_restack();

@@ -80,6 +80,7 @@ class QtDesktop : public Desktop {
     bool m_restackQueued = false;
     // Whether no window manager ran when last asked, and when that was.
     bool m_noManager = false;
+    int m_restacking = 0;
     QElapsedTimer m_managerAsked;
     void otherWindowRestacked();
 };

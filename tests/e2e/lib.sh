@@ -417,3 +417,14 @@ e2e_start_bus() {
   echo "the session bus did not start" >&2
   return 1
 }
+
+# The first shown window titled exactly $1, within 5 s; its id on standard output.
+e2e_find_window() { # title
+  local i w
+  for i in $(seq 50); do
+    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}

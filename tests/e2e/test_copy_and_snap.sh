@@ -22,15 +22,6 @@ check "the box is on the desktop" test "$(pixel_of "$E2E_DIR/root.png" 800 300)/
 printf '[Internal]\nFirstRun=0\n[General]\nStartupCheck=0\n' >"$E2E_DIR/app/scalimo.ini"
 e2e_run
 
-find_window() { # title
-  local i w
-  for i in $(seq 50); do
-    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 focus() { # window: gives it the keyboard focus
   local i
   for i in $(seq 50); do
@@ -69,7 +60,7 @@ notice_gone() { # waits (at most 10 s) until no notice shows
 # Takes a screenshot of the notice into $1 and prints its geometry.
 notice_shot() {
   local w
-  w=$(find_window "Scalimo Notice") || return 1
+  w=$(e2e_find_window "Scalimo Notice") || return 1
   sleep 0.3 # first paint
   geometry_of "$w"
   import -window root -crop "$(geometry_of "$w")" +repage "$1"
@@ -116,8 +107,8 @@ check "the ruler kept the focus" test "$(xdotool getactivewindow)" = "$RULER"
 
 # The precise tool; magnifier 2 lies on top of magnifier 1.
 xdotool key --window "$RULER" ctrl+p
-ZOOM1=$(find_window "Scalimo Magnifier 1")
-ZOOM2=$(find_window "Scalimo Magnifier 2")
+ZOOM1=$(e2e_find_window "Scalimo Magnifier 1")
+ZOOM2=$(e2e_find_window "Scalimo Magnifier 2")
 check "both magnifiers show" test -n "$ZOOM1" -a -n "$ZOOM2"
 # Drags a magnifier by the point 100,60 of it, so that its target (ten
 # pixels up and left of it) lands on $2,$3.

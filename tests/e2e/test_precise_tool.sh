@@ -17,18 +17,9 @@ check "the patch is on the desktop" test "$(pixel_of "$E2E_DIR/root.png" 600 300
 printf '[Display]\nPMTShow=1\n[Internal]\nFirstRun=0\n[General]\nStartupCheck=0\n' >"$E2E_DIR/app/scalimo.ini"
 e2e_run
 
-find_window() { # title
-  local i w
-  for i in $(seq 50); do
-    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-ZOOM2=$(find_window "Scalimo Magnifier 2")
-CROSS2=$(find_window "Scalimo Crosshair 2")
-check "both magnifiers are shown" test -n "$(find_window "Scalimo Magnifier 1")" -a -n "$ZOOM2"
+ZOOM2=$(e2e_find_window "Scalimo Magnifier 2")
+CROSS2=$(e2e_find_window "Scalimo Crosshair 2")
+check "both magnifiers are shown" test -n "$(e2e_find_window "Scalimo Magnifier 1")" -a -n "$ZOOM2"
 # The small magnifiers start centred over the ruler (1440x60 at 240,510).
 check "magnifier 2 starts over the ruler ($(geometry_of "$ZOOM2"))" test "$(geometry_of "$ZOOM2")" = "185x95+867+493"
 check "no taskbar entry for the magnifier" bash -c "xprop -id $ZOOM2 _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
@@ -36,7 +27,7 @@ check "no taskbar entry for the magnifier" bash -c "xprop -id $ZOOM2 _NET_WM_STA
 # crosshair 2: each crosshair lies above either magnifier.
 stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
 order=""
-for w in "$RULER" "$(find_window "Scalimo Magnifier 1")" "$ZOOM2" "$(find_window "Scalimo Crosshair 1")" "$CROSS2"; do
+for w in "$RULER" "$(e2e_find_window "Scalimo Magnifier 1")" "$ZOOM2" "$(e2e_find_window "Scalimo Crosshair 1")" "$CROSS2"; do
   i=0
   for s in $stack; do [ "$((s))" -eq "$w" ] && break; i=$((i + 1)); done
   order="$order $i"

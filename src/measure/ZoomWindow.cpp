@@ -102,7 +102,8 @@ void ZoomWindow::RefreshZoomIfChanged() {
                        ? m_source
                        : m_source.convertToFormat(QImage::Format_ARGB32);
     bool aims = false;
-    for (const ZoomWindow* w : {static_cast<const ZoomWindow*>(this), static_cast<const ZoomWindow*>(m_twin)}) {
+    for (const ZoomWindow* w :
+         {static_cast<const ZoomWindow*>(this), static_cast<const ZoomWindow*>(m_twin)}) {
         if (!w || !w->m_crossHair.isVisible()) continue;
         const std::optional<TColor32> c = w->m_crossHair.PaintedAim();
         if (!c) continue;

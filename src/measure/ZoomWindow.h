@@ -100,5 +100,5 @@ class ZoomWindow : public QWidget {
     // the first copy and after a change of the screen there.
     QRect m_copied;
     QImage m_source; // the screen's pixels of m_copied, as copied
-    QPoint m_at; // where the window was last put (its pos() may follow later)
+    QPoint m_at;     // where the window was last put (its pos() may follow later)
 };

@@ -81,6 +81,11 @@ bool X11ChangeWatch::eventFilter(QObject* o, QEvent* e) {
         return false;
     }
     if (!o->isWindowType() || !m_events) return false;
+    // A window that goes may have had the pointer: its Leave may not come.
+    if (e->type() == QEvent::Hide || e->type() == QEvent::Destroy) {
+        m_pointerKnown.reset();
+        m_pointerInside = false;
+    }
     const auto* w = static_cast<QWindow*>(o);
     const QRect before = m_places.value(o);
     const QRect now = e->type() != QEvent::Destroy && w->isVisible() ? w->geometry() : QRect();
@@ -235,7 +240,10 @@ void X11ChangeWatch::readEvents() {
     // reports a new place.
     if (motion) {
         selectMotion(false);
-        if (!m_pointerInside) m_pointerKnown.reset();
+        if (!m_pointerInside || !m_pointerKnown || !ownWindows().contains(*m_pointerKnown)) {
+            m_pointerKnown.reset();
+            m_pointerInside = false;
+        }
     }
     // Damage on our own windows alone stays in the server's region (more
     // drawing there is not heard); other damage empties it, so that a

@@ -402,11 +402,8 @@ QString IniFile::FormatFloat(double value) {
     return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
-bool IniFile::Save(QString* error) {
-    const auto fail = [error](const QString& why) {
-        if (error) *error = why;
-        return false;
-    };
+Result<void> IniFile::Save() {
+    const auto fail = [](const QString& why) { return Failure{why}; };
     if (m_fileName.isEmpty()) return fail(QStringLiteral("The settings have no file name"));
     if (!m_loadError.isEmpty()) return fail(m_loadError);
     // QSaveFile follows symbolic links: the file at the end of them is
@@ -432,5 +429,5 @@ bool IniFile::Save(QString* error) {
         return fail(why);
     }
     if (!file.commit()) return fail(file.errorString());
-    return true;
+    return {};
 }

@@ -32,8 +32,12 @@ template <typename T> class [[nodiscard]] Result {
     T& operator*() { return value(); }
     const T* operator->() const { return &value(); }
 
-    // Only when !ok().
-    const QString& error() const { return std::get<1>(m_v); }
+    // The reason; empty when ok().
+    const QString& error() const {
+        static const QString none;
+        const QString* e = std::get_if<1>(&m_v);
+        return e ? *e : none;
+    }
 
   private:
     std::variant<T, QString> m_v;
@@ -48,8 +52,11 @@ template <> class [[nodiscard]] Result<void> {
     bool ok() const { return !m_error; }
     explicit operator bool() const { return ok(); }
 
-    // Only when !ok().
-    const QString& error() const { return *m_error; }
+    // The reason; empty when ok().
+    const QString& error() const {
+        static const QString none;
+        return m_error ? *m_error : none;
+    }
 
   private:
     std::optional<QString> m_error;

@@ -184,8 +184,8 @@ void TestMessageDialog::escapeAndCloseBox() {
         stayed = dlg->isVisible();
         if (stayed) QTest::mouseClick(dlg->Buttons()[1], Qt::LeftButton);
     });
-    const int result = ShowMessageDialogEx(ProductName, "Message", {"OK", "Cancel"}, QString(), 0, systemMenu,
-                                           DialogIconInformation);
+    const int result = ShowMessageDialogEx(
+        {ProductName, "Message", {"OK", "Cancel"}, QString(), 0, systemMenu, DialogIconInformation});
     QCOMPARE(stayed, !closes);
     QCOMPARE(result, closes ? 0 : 2);
 }
@@ -206,8 +206,13 @@ void TestMessageDialog::helpButtonOpensTopicAndStays() {
         openedWhileShown = m_desktop.openedUrls;
         QTest::mouseClick(dlg->Buttons()[0], Qt::LeftButton);
     });
-    const int result = ShowMessageDialogEx(ProductName, "Read the help first.", {"OK", "Cancel", "Help"},
-                                           reference, 3, true, DialogIconInformation);
+    const int result = ShowMessageDialogEx({ProductName,
+                                            "Read the help first.",
+                                            {"OK", "Cancel", "Help"},
+                                            reference,
+                                            3,
+                                            true,
+                                            DialogIconInformation});
     QVERIFY(stayed);
     QUrl topic = QUrl::fromLocalFile(dir.filePath("help/2B_Behavior.htm"));
     topic.setFragment("Multiple");
@@ -232,8 +237,13 @@ void TestMessageDialog::missingHelpPageGivesAnErrorAndTheDialogStays() {
         QVERIFY(dlg->isVisible());
         dlg->Buttons()[1]->click();
     });
-    const int result = ShowMessageDialogEx(ProductName, "Read the help first.", {"OK", "Cancel", "Help"},
-                                           reference, 3, true, DialogIconInformation);
+    const int result = ShowMessageDialogEx({ProductName,
+                                            "Read the help first.",
+                                            {"OK", "Cancel", "Help"},
+                                            reference,
+                                            3,
+                                            true,
+                                            DialogIconInformation});
     QVERIFY2(error.contains(dir.filePath("help/2B_Behavior.htm")) && error.contains("does not exist"),
              qPrintable(error));
     QVERIFY(stayedUnder);

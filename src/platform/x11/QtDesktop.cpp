@@ -714,11 +714,11 @@ bool QtDesktop::autostartCanStart(const QString& program) const {
     return xdgAutostartCanStart(program);
 }
 
-std::optional<QString> QtDesktop::writeAutostartEntry(const QString& name, const QString& program) {
+Result<void> QtDesktop::writeAutostartEntry(const QString& name, const QString& program) {
     return xdgWriteAutostartEntry(name, program);
 }
 
-std::optional<QString> QtDesktop::removeAutostartEntry(const QString& name) {
+Result<void> QtDesktop::removeAutostartEntry(const QString& name) {
     return xdgRemoveAutostartEntry(name);
 }
 

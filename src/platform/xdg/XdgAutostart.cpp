@@ -32,27 +32,29 @@ bool xdgAutostartCanStart(const QString& program) {
     return !text.isEmpty() && ProgramExecValue(text).has_value();
 }
 
-std::optional<QString> xdgWriteAutostartEntry(const QString& name, const QString& program) {
+Result<void> xdgWriteAutostartEntry(const QString& name, const QString& program) {
     const QString path = autostartEntryPath(name);
     const QString programText = entryProgramText(program);
     const std::optional<QString> text =
         programText.isEmpty() ? std::nullopt : AutostartEntryText(name, programText);
-    if (!text) return QStringLiteral("No entry can start %1").arg(displayFilePath(program));
+    if (!text) return Failure{QStringLiteral("No entry can start %1").arg(displayFilePath(program))};
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) return QStringLiteral("Unable to create the folder %1").arg(folder);
+    if (!QDir().mkpath(folder)) return Failure{QStringLiteral("Unable to create the folder %1").arg(folder)};
     // Written whole or not at all: the session never reads half an entry.
     // Through a link, the file it leads to is written.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure{QStringLiteral("%1: %2").arg(path, file.errorString())};
     const QByteArray bytes = text->toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
-    if (!xdgAutostartEntryExists(name)) return QStringLiteral("%1: the entry was not written").arg(path);
-    return std::nullopt;
+        return Failure{QStringLiteral("%1: %2").arg(path, file.errorString())};
+    if (!xdgAutostartEntryExists(name))
+        return Failure{QStringLiteral("%1: the entry was not written").arg(path)};
+    return {};
 }
 
-std::optional<QString> xdgRemoveAutostartEntry(const QString& name) {
+Result<void> xdgRemoveAutostartEntry(const QString& name) {
     QFile file(autostartEntryPath(name));
-    if (!file.remove()) return QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
-    return std::nullopt;
+    if (!file.remove()) return Failure{QStringLiteral("%1: %2").arg(file.fileName(), file.errorString())};
+    return {};
 }

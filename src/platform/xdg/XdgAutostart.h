@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
-#include <optional>
 
 // The autostart entry of the XDG desktops, $XDG_CONFIG_HOME/autostart/
 // <name>.desktop, for the Desktop implementations of the systems that follow
@@ -9,5 +10,5 @@
 
 bool xdgAutostartEntryExists(const QString& name);
 bool xdgAutostartCanStart(const QString& program);
-std::optional<QString> xdgWriteAutostartEntry(const QString& name, const QString& program);
-std::optional<QString> xdgRemoveAutostartEntry(const QString& name);
+Result<void> xdgWriteAutostartEntry(const QString& name, const QString& program);
+Result<void> xdgRemoveAutostartEntry(const QString& name);

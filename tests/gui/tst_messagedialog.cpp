@@ -190,6 +190,14 @@ void TestMessageDialog::escapeAndCloseBox() {
     QCOMPARE(result, closes ? 0 : 2);
 }
 
+namespace {
+// A question whose third button opens the help reference.
+MessageDialogParams ReadTheHelpFirst(const QString& reference) {
+    return {ProductName, "Read the help first.", {"OK", "Cancel", "Help"}, reference, 3,
+            true,        DialogIconInformation};
+}
+} // namespace
+
 void TestMessageDialog::helpButtonOpensTopicAndStays() {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("help");
@@ -206,13 +214,7 @@ void TestMessageDialog::helpButtonOpensTopicAndStays() {
         openedWhileShown = m_desktop.openedUrls;
         QTest::mouseClick(dlg->Buttons()[0], Qt::LeftButton);
     });
-    const int result = ShowMessageDialogEx({ProductName,
-                                            "Read the help first.",
-                                            {"OK", "Cancel", "Help"},
-                                            reference,
-                                            3,
-                                            true,
-                                            DialogIconInformation});
+    const int result = ShowMessageDialogEx(ReadTheHelpFirst(reference));
     QVERIFY(stayed);
     QUrl topic = QUrl::fromLocalFile(dir.filePath("help/2B_Behavior.htm"));
     topic.setFragment("Multiple");
@@ -237,13 +239,7 @@ void TestMessageDialog::missingHelpPageGivesAnErrorAndTheDialogStays() {
         QVERIFY(dlg->isVisible());
         dlg->Buttons()[1]->click();
     });
-    const int result = ShowMessageDialogEx({ProductName,
-                                            "Read the help first.",
-                                            {"OK", "Cancel", "Help"},
-                                            reference,
-                                            3,
-                                            true,
-                                            DialogIconInformation});
+    const int result = ShowMessageDialogEx(ReadTheHelpFirst(reference));
     QVERIFY2(error.contains(dir.filePath("help/2B_Behavior.htm")) && error.contains("does not exist"),
              qPrintable(error));
     QVERIFY(stayedUnder);

@@ -756,8 +756,11 @@ void preparePlatformEnvironment() {
     // ($XDG_RUNTIME_DIR/bus) is still found by libdbus itself.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        const Result<FileKind> bus = fileKindAt(runtime + QStringLiteral("/bus"));
-        if (runtime.isEmpty() || !bus || *bus != FileKind::Socket)
+        const auto socketThere = [](const QString& path) {
+            const Result<FileKind> kind = fileKindAt(path);
+            return kind && *kind == FileKind::Socket;
+        };
+        if (runtime.isEmpty() || !socketThere(runtime + QStringLiteral("/bus")))
             qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     }
 }

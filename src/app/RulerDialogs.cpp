@@ -58,7 +58,6 @@ void TfrmRuler::menuManualConfigClick(MenuItem*) {
                                             .Buttons = {LangText(100), LangText(101), LangText(84)},
                                             .HelpReference = help,
                                             .HelpButton = 3,
-                                            .SystemMenu = true,
                                             .Icon = DialogIconInformation,
                                             .Owner = RulerRect()});
     if (answer == 1) showDialog(frmMultiMonSetup.get());

@@ -16,7 +16,7 @@ QUrl HelpTopicUrl(const QString& helpFile, const QString& topic) {
     return HelpReferenceUrl(topic.isEmpty() ? helpFile : helpFile + QStringLiteral("::") + topic);
 }
 
-Result<void> HelpPageProblem(const QUrl& page) {
+Result<void> CheckHelpPage(const QUrl& page) {
     const QString path = page.toLocalFile();
     if (path.isEmpty()) return Failure{QStringLiteral("No help page is named.")};
     QFile file(path);
@@ -31,7 +31,7 @@ Result<void> OpenHelpTopic(const QString& helpFile, const QString& topic) {
 }
 
 Result<void> OpenHelpPage(const QUrl& page) {
-    Result<void> readable = HelpPageProblem(page);
+    Result<void> readable = CheckHelpPage(page);
     if (!readable) return readable;
     if (!desktop().openUrl(page))
         return Failure{

@@ -23,7 +23,7 @@ QUrl HelpTopicUrl(const QString& helpFile, const QString& topic);
 
 // Whether the page can be opened; the reason when it is missing or
 // unreadable.
-Result<void> HelpPageProblem(const QUrl& page);
+Result<void> CheckHelpPage(const QUrl& page);
 
 // Opens a topic: the page handed to the browser, or the reason it was not (a
 // missing page, no program to show it), for the caller to show. Nothing

@@ -1,5 +1,8 @@
 #include "platform/wayland/PipeWireStream.h"
 
+#include <QMetaObject>
+#include <QObject>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -114,12 +117,40 @@ bool steadyMemory(const spa_data& d) {
 // The largest cursor bitmap whose room the metadata may take.
 constexpr int MaxCursorSide = 1024;
 
+// The damage rectangles a frame's metadata may hold.
+constexpr int MaxDamageRects = 16;
+
+// The damage of a buffer (frame pixels of the picture that starts at
+// `origin` of the buffer), or nothing when it gives none: the whole frame.
+std::optional<QVector<QRect>> damageOf(spa_buffer* buf, QPoint origin) {
+    spa_meta* m = spa_buffer_find_meta(buf, SPA_META_VideoDamage);
+    if (!m) return std::nullopt;
+    QVector<QRect> rects;
+    spa_meta_region* r;
+    spa_meta_for_each(r, m) {
+        if (!spa_meta_region_is_valid(r) || rects.size() >= MaxDamageRects) break;
+        rects.append(QRect(r->region.position.x, r->region.position.y,
+                           int(std::min<uint32_t>(r->region.size.width, 65535)),
+                           int(std::min<uint32_t>(r->region.size.height, 65535)))
+                         .translated(-origin));
+    }
+    if (rects.isEmpty()) return std::nullopt; // a new frame that says nothing of where
+    return rects;
+}
+
 // Room for the cursor metadata with a square ARGB bitmap of side n.
 constexpr int cursorMetaSize(int n) {
     return int(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) + n * n * 4;
 }
 
 } // namespace
+
+// Lives on the GUI thread; the streams' thread posts a call to it when
+// something new came, and it hands the news to the desktop there.
+class CastNotifier : public QObject {
+  public:
+    std::function<void()> handler;
+};
 
 struct PipeWireStreams::Impl {
     struct Stream {
@@ -137,6 +168,7 @@ struct PipeWireStreams::Impl {
         bool ended = false;
         bool returning = false; // a held buffer was queued back as the streams end
         quint32 node = 0;
+        int index = 0; // in the owner's streams
         const spa_pod* connectParams = nullptr; // the format asked for, until connected
         std::vector<uint8_t> podBuffer;
     };
@@ -161,6 +193,22 @@ struct PipeWireStreams::Impl {
     // of each stream hands them to the producer.
     bool closing = false;
     std::condition_variable returned;
+    // What changed since the GUI thread last took it (guarded by the mutex),
+    // and who is told of it.
+    CastChanges changes;
+    CastNotifier* notifier = nullptr;
+
+    // With the mutex held: a report of what was added to `changes` is posted
+    // to the GUI thread, unless one is waiting to be read there already.
+    void post(bool asked) {
+        if (!asked || !notifier || closing) return;
+        QMetaObject::invokeMethod(
+            notifier,
+            [n = notifier] {
+                if (n->handler) n->handler();
+            },
+            Qt::QueuedConnection);
+    }
 
     static void onGlobal(void* data, uint32_t id, uint32_t, const char* type, uint32_t,
                          const spa_dict* props) {
@@ -199,13 +247,17 @@ struct PipeWireStreams::Impl {
         auto* d = static_cast<Impl*>(data);
         std::lock_guard<std::mutex> lock(d->mutex);
         for (auto& s : d->streams)
-            if (s->node == id) s->ended = true;
+            if (s->node == id && !s->ended) {
+                s->ended = true;
+                d->post(d->changes.addEnd());
+            }
     }
 
     static void onStateChanged(void* data, pw_stream_state, pw_stream_state state, const char*) {
         auto* s = static_cast<Stream*>(data);
         if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) {
             std::lock_guard<std::mutex> lock(s->owner->mutex);
+            if (!s->ended) s->owner->post(s->owner->changes.addEnd());
             s->ended = true;
         }
     }
@@ -227,7 +279,7 @@ struct PipeWireStreams::Impl {
         // part of the frame that holds the picture.
         uint8_t buffer[1024];
         spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
-        const spa_pod* params[3];
+        const spa_pod* params[4];
         params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
             SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))));
@@ -238,7 +290,13 @@ struct PipeWireStreams::Impl {
         params[2] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
             SPA_POD_Id(SPA_META_VideoCrop), SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region))));
-        s->owner->pw->stream_update_params(s->stream, params, 3);
+        // Where a frame changed, so that only a change there wakes a reader.
+        params[3] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
+            SPA_POD_Id(SPA_META_VideoDamage), SPA_PARAM_META_size,
+            SPA_POD_CHOICE_RANGE_Int(int(sizeof(spa_meta_region)) * MaxDamageRects, int(sizeof(spa_meta_region)),
+                                     int(sizeof(spa_meta_region)) * MaxDamageRects)));
+        s->owner->pw->stream_update_params(s->stream, params, 4);
     }
 
     // A buffer taken away (the format changes, the stream stops) is no
@@ -291,6 +349,7 @@ struct PipeWireStreams::Impl {
                 spa_buffer_find_meta_data(buf, SPA_META_Cursor, sizeof(spa_meta_cursor))))
             cursor = CursorMeta{c->id, QPoint(c->position.x, c->position.y)};
         std::optional<FrameView> view;
+        QPoint origin(0, 0); // of the picture in the buffer
         if (buf->n_datas >= 1) {
             const spa_data& d = buf->datas[0];
             if ((d.type == SPA_DATA_MemFd || d.type == SPA_DATA_MemPtr) && d.data && d.chunk &&
@@ -303,18 +362,28 @@ struct PipeWireStreams::Impl {
                 l.offset = d.chunk->offset;
                 l.size = d.chunk->size;
                 if (auto* crop = static_cast<spa_meta_region*>(
-                        spa_buffer_find_meta_data(buf, SPA_META_VideoCrop, sizeof(spa_meta_region))))
-                    l = cropped(l, QRect(crop->region.position.x, crop->region.position.y,
-                                         int(std::min<uint32_t>(crop->region.size.width, 65535)),
-                                         int(std::min<uint32_t>(crop->region.size.height, 65535))));
+                        spa_buffer_find_meta_data(buf, SPA_META_VideoCrop, sizeof(spa_meta_region)))) {
+                    const QRect c(crop->region.position.x, crop->region.position.y,
+                                  int(std::min<uint32_t>(crop->region.size.width, 65535)),
+                                  int(std::min<uint32_t>(crop->region.size.height, 65535)));
+                    const FrameLayout whole = l;
+                    l = cropped(l, c);
+                    if (l.offset != whole.offset || l.width != whole.width || l.height != whole.height)
+                        origin = c.topLeft();
+                }
                 view = FrameView::make(static_cast<const uchar*>(d.data), d.maxsize, l);
             }
         }
-        if (cursor) s->cursor = cursor;
+        if (cursor) {
+            const bool moved = !s->cursor || s->cursor->id != cursor->id || s->cursor->position != cursor->position;
+            s->cursor = cursor;
+            if (moved) s->owner->post(s->owner->changes.addCursor(s->index));
+        }
         if (!view) return b;
         pw_buffer* done = s->held;
         s->held = b;
         s->frame = view;
+        s->owner->post(s->owner->changes.addFrame(s->index, view->size(), damageOf(buf, origin)));
         return done;
     }
 
@@ -350,6 +419,7 @@ struct PipeWireStreams::Impl {
     ~Impl() {
         returnHeldBuffers();
         if (loop) pw->thread_loop_stop(loop);
+        delete notifier; // a report still queued goes with it
         for (auto& s : streams)
             if (s->stream) pw->stream_destroy(s->stream);
         if (core) pw->core_disconnect(core);
@@ -397,6 +467,7 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::open(int fd, const QVector<qui
     r->d = std::make_unique<Impl>();
     Impl& d = *r->d;
     d.pw = pw;
+    d.notifier = new CastNotifier;
     d.loop = pw->thread_loop_new("scalimo-cast", nullptr);
     // The frames' memory is only mapped: a few pixels of it are read, so
     // it need not stay resident (PipeWire would lock every buffer in RAM).
@@ -419,6 +490,7 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::open(int fd, const QVector<qui
         auto s = std::make_unique<Impl::Stream>();
         s->owner = &d;
         s->node = node;
+        s->index = int(d.streams.size());
         s->stream = pw->stream_new(d.core, "scalimo",
                                    pw->properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
                                                       "Capture", PW_KEY_MEDIA_ROLE, "Screen",
@@ -499,4 +571,14 @@ QImage PipeWireStreams::square(int stream, const QRect& r) const {
     QImage out(r.size(), QImage::Format_ARGB32);
     s.frame->copyInto(r, out, QPoint(0, 0));
     return out;
+}
+
+void PipeWireStreams::setChangeHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->notifier->handler = std::move(handler);
+}
+
+CastChanges::Taken PipeWireStreams::takeChanges() {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->changes.take();
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QVector>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,13 @@ class PipeWireStreams {
     // The frame pixels of `r`; a null image unless r lies wholly on the
     // latest frame.
     QImage square(int stream, const QRect& r) const;
+
+    // What changes: `handler` is called on the GUI thread (the thread that
+    // opened the streams) once after new frames, cursor moves or an ended
+    // stream, however many came, and is called again only after
+    // takeChanges() read them.
+    void setChangeHandler(std::function<void()> handler);
+    CastChanges::Taken takeChanges();
 
     struct Impl;
 

@@ -1,6 +1,7 @@
 #include "platform/wayland/StreamMap.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 // Compared in 64 bits: what a portal announces may lie anywhere in the int
@@ -92,4 +93,59 @@ std::optional<QPoint> cursorToScreen(const CursorMeta& meta, const QRect& place,
         return std::nullopt;
     return place.topLeft() + QPoint(int(qint64(q.x()) * place.width() / frameSize.width()),
                                     int(qint64(q.y()) * place.height() / frameSize.height()));
+}
+
+QRect frameRectToScreen(const QRect& r, const QRect& place, QSize frameSize) {
+    if (r.isEmpty() || place.isEmpty() || frameSize.isEmpty()) return QRect();
+    const QRect on = r & QRect(QPoint(0, 0), frameSize);
+    if (on.isEmpty()) return QRect();
+    const qint64 fw = frameSize.width(), fh = frameSize.height(), pw = place.width(), ph = place.height();
+    const auto low = [](qint64 d, qint64 logical, qint64 frame) { return int(d * logical / frame); };
+    const auto high = [](qint64 d, qint64 logical, qint64 frame) {
+        return int((d * logical + frame - 1) / frame);
+    };
+    const qint64 x0 = on.left(), y0 = on.top(), x1 = x0 + on.width(), y1 = y0 + on.height();
+    return QRect(place.topLeft() + QPoint(low(x0, pw, fw), low(y0, ph, fh)),
+                 place.topLeft() + QPoint(high(x1, pw, fw) - 1, high(y1, ph, fh) - 1));
+}
+
+bool CastChanges::noteChange() {
+    return !std::exchange(m_asked, true);
+}
+
+bool CastChanges::addFrame(int stream, QSize frameSize, const std::optional<QVector<QRect>>& damage) {
+    QRect whole(QPoint(0, 0), frameSize);
+    QRect r;
+    if (damage) {
+        for (const QRect& d : *damage) r |= d & whole;
+        if (r.isEmpty()) return false; // a frame that changed nothing
+    } else {
+        r = whole;
+    }
+    if (r.isEmpty()) return false;
+    bool found = false;
+    for (Damage& d : m_taken.damage)
+        if (d.stream == stream) {
+            // A new size makes the rectangles of the old one meaningless.
+            d.frameRect = d.frameSize == frameSize ? (d.frameRect | r) : whole;
+            d.frameSize = frameSize;
+            found = true;
+        }
+    if (!found) m_taken.damage.append(Damage{stream, r, frameSize});
+    return noteChange();
+}
+
+bool CastChanges::addCursor(int) {
+    m_taken.cursor = true;
+    return noteChange();
+}
+
+bool CastChanges::addEnd() {
+    m_taken.ended = true;
+    return noteChange();
+}
+
+CastChanges::Taken CastChanges::take() {
+    m_asked = false;
+    return std::exchange(m_taken, Taken());
 }

@@ -46,3 +46,45 @@ struct CursorMeta {
     QPoint position; // frame pixels
 };
 std::optional<QPoint> cursorToScreen(const CursorMeta& meta, const QRect& place, QSize frameSize);
+
+// The screen rectangle that frame pixels `r` of a frame of `frameSize`
+// showing `place` cover: every logical pixel that one of them covers, in
+// part or whole (at scale 2 a damaged frame pixel damages its logical
+// pixel; at scale 0.5 its four). Empty when r lies off the frame.
+QRect frameRectToScreen(const QRect& r, const QRect& place, QSize frameSize);
+
+// What came from the streams since the GUI thread last looked: the frames'
+// damage and whether a cursor moved. The streams' thread adds to it at every
+// buffer; the GUI thread takes it all at once. Only the first addition after
+// a take asks for a report, so a burst of frames makes one report, and the
+// next report is asked for once the last one was read. Not thread-safe by
+// itself: its owner holds a lock around every call.
+class CastChanges {
+  public:
+    // A new frame of stream `stream` (frame pixels `frameSize`) whose damage
+    // the producer gave as `damage` (frame pixels, any number of
+    // rectangles), or nothing: the whole frame. True when a report is to be
+    // asked for.
+    bool addFrame(int stream, QSize frameSize, const std::optional<QVector<QRect>>& damage);
+    // The cursor of a stream moved, appeared or went away.
+    bool addCursor(int stream);
+    // A stream ended: every reader looks again.
+    bool addEnd();
+
+    struct Damage {
+        int stream;
+        QRect frameRect; // frame pixels
+        QSize frameSize;
+    };
+    struct Taken {
+        QVector<Damage> damage; // one rectangle per stream at most
+        bool cursor = false;
+        bool ended = false;
+    };
+    Taken take();
+
+  private:
+    bool noteChange();
+    Taken m_taken;
+    bool m_asked = false;
+};

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QSet>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,19 +24,25 @@
 class PointerOnOwnWindows : public QObject {
   public:
     bool any() const { return !m_windows.isEmpty(); }
+    // Called at every motion over the program's windows and when the
+    // pointer leaves one of them.
+    std::function<void()> changed;
 
   protected:
     // Sees every event of the program: the type first, cheaply.
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
         case QEvent::MouseMove:
-            if (o->isWindowType()) m_windows.insert(o);
+            if (o->isWindowType()) {
+                m_windows.insert(o);
+                if (changed) changed();
+            }
             break;
         case QEvent::Leave:
         case QEvent::Hide:
         case QEvent::Close:
         case QEvent::Destroy:
-            if (o->isWindowType()) m_windows.remove(o);
+            if (o->isWindowType() && m_windows.remove(o) && changed) changed();
             break;
         default:
             break;
@@ -105,6 +113,7 @@ void WaylandDesktop::startCast() const {
             }
             m_token = usableRestoreToken(token) ? token : QString();
             m_streams = PipeWireStreams::open(fd, nodes);
+            if (m_streams) m_streams->setChangeHandler([this] { castChanged(); });
             m_streamInfo = infos;
             m_cursorMetadata = cursor;
             m_castMonitors = monitors();
@@ -142,7 +151,16 @@ void WaylandDesktop::startCast() const {
 
 void WaylandDesktop::castEnded() const {
     if (m_restarting) return;
+    // The readers ask at their own pace from now on: one change of
+    // everything starts them.
+    const bool reported = m_streams && m_reading == ScreenReading::Everything;
     m_streams.reset();
+    if (reported && m_watchKinds) {
+        QRect all;
+        for (const QRect& m : monitors()) all |= m;
+        report(PointerChanges, QRect());
+        report(ScreenChanges, all);
+    }
     m_cursorPixel.reset();
     // Mutter ends every cast when the monitors change, and XWayland may hear
     // of the new monitors a moment later: wait for them before deciding.
@@ -267,4 +285,71 @@ Desktop::ScreenReading WaylandDesktop::screenReading() const {
 Desktop& waylandDesktop(Desktop& x11) {
     static WaylandDesktop d(x11, true);
     return d;
+}
+
+bool WaylandDesktop::setWindowShape(QWidget* w, const QRegion& region) {
+    if (w && w->windowHandle()) m_shapes.insert(w->windowHandle(), region);
+    return m_x11.setWindowShape(w, region);
+}
+
+bool WaylandDesktop::castRunning() const {
+    return m_streams && m_reading == ScreenReading::Everything && !m_streams->allEnded();
+}
+
+void WaylandDesktop::watchChanges(unsigned kinds, ChangeHandler handler) {
+    m_watchKinds = kinds;
+    m_changeHandler = kinds ? std::move(handler) : ChangeHandler();
+    if (m_ownWindows) {
+        if (kinds & PointerChanges)
+            m_ownWindows->changed = [this] { report(PointerChanges, QRect()); };
+        else
+            m_ownWindows->changed = nullptr;
+    }
+}
+
+bool WaylandDesktop::reportsChanges(unsigned kinds) const {
+    return kinds && (m_watchKinds & kinds) == kinds && castRunning();
+}
+
+void WaylandDesktop::report(ChangeKind kind, const QRect& where) const {
+    if (!(m_watchKinds & kind) || !m_changeHandler) return;
+    const ChangeHandler handler = m_changeHandler; // it may ask for other reports
+    handler(kind, where);
+}
+
+QRegion WaylandDesktop::ownWindows() const {
+    QRegion own;
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (!w->isVisible()) continue;
+        const QRect g = w->geometry();
+        const auto shape = m_shapes.constFind(w);
+        own += shape == m_shapes.constEnd() ? QRegion(g) : shape->translated(g.topLeft());
+    }
+    return own;
+}
+
+void WaylandDesktop::castChanged() const {
+    if (!m_streams) return;
+    const CastChanges::Taken t = m_streams->takeChanges();
+    if (t.ended && m_streams->allEnded()) {
+        castEnded();
+        return;
+    }
+    if (m_reading != ScreenReading::Everything) return;
+    if (t.cursor) report(PointerChanges, QRect());
+    if (t.damage.isEmpty() || !(m_watchKinds & ScreenChanges)) return;
+    const QVector<QRect> places = placeStreams(m_streamInfo, monitors());
+    QRegion changed;
+    for (const CastChanges::Damage& d : t.damage)
+        if (d.stream < places.size()) changed += frameRectToScreen(d.frameRect, places[d.stream], d.frameSize);
+    // The program's own windows show its own drawing, which it knows of.
+    changed -= ownWindows();
+    if (changed.isEmpty()) return;
+    constexpr int MostRectangles = 16;
+    if (changed.rectCount() > MostRectangles) {
+        report(ScreenChanges, changed.boundingRect());
+        return;
+    }
+    for (const QRect& r : changed)
+        report(ScreenChanges, r);
 }

@@ -3,7 +3,9 @@
 #include "platform/Desktop.h"
 #include "platform/wayland/StreamMap.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QRegion>
 #include <memory>
 
 class ScreenCastPortal;
@@ -50,9 +52,14 @@ class WaylandDesktop : public Desktop {
     void sendRequests() override { m_x11.sendRequests(); }
     void moveWindow(QWidget* w, QPoint p) override { m_x11.moveWindow(w, p); }
     bool raiseTopmost(QWidget* w) override { return m_x11.raiseTopmost(w); }
-    bool setWindowShape(QWidget* w, const QRegion& region) override {
-        return m_x11.setWindowShape(w, region);
-    }
+    bool setWindowShape(QWidget* w, const QRegion& region) override;
+    // While the cast runs: its new frames (where their damage says, or the
+    // whole monitor) and its cursor moves, as the streams' thread reports
+    // them once per turn of the event loop, and the pointer's motion over
+    // the program's own windows. Until the cast runs and once it ended
+    // nothing is reported, and the readers ask at their own pace.
+    void watchChanges(unsigned kinds, ChangeHandler handler) override;
+    bool reportsChanges(unsigned kinds) const override;
     bool hideFromTaskbar(QWidget* w) override { return m_x11.hideFromTaskbar(w); }
     bool showTopmost(QWidget* w) override { return m_x11.showTopmost(w); }
     void watchStacking(std::function<void()> restack) override { m_x11.watchStacking(std::move(restack)); }
@@ -87,6 +94,12 @@ class WaylandDesktop : public Desktop {
 
   private:
     void startCast() const;
+    // The streams reported news (on the event loop).
+    void castChanged() const;
+    void report(ChangeKind kind, const QRect& where) const;
+    // What the program's shown windows cover of the screen.
+    QRegion ownWindows() const;
+    bool castRunning() const;
     // The cast ended (its session closed or every stream ended).
     void castEnded() const;
     // The running streams, or nothing (a stream set that ended is let go).
@@ -118,6 +131,9 @@ class WaylandDesktop : public Desktop {
     // back to, which at a fractional scale is another one).
     mutable std::optional<std::pair<int, QPoint>> m_cursorPixel;
     class PointerOnOwnWindows* m_ownWindows = nullptr;
+    unsigned m_watchKinds = 0;
+    ChangeHandler m_changeHandler;
+    QHash<const QObject*, QRegion> m_shapes; // what the shaped windows show, window co-ordinates
 };
 
 // Whether `token` can be a restore token: printable ASCII without blanks,

@@ -17,6 +17,7 @@ Q_DECLARE_METATYPE(FrameFault)
 Q_DECLARE_METATYPE(StreamInfo)
 Q_DECLARE_METATYPE(CursorMeta)
 Q_DECLARE_METATYPE(std::optional<QPoint>)
+Q_DECLARE_METATYPE(std::optional<QVector<QRect>>)
 
 class TestWaylandFrames : public QObject {
     Q_OBJECT
@@ -34,6 +35,10 @@ class TestWaylandFrames : public QObject {
     void screenToFrame();
     void frameRect_data();
     void frameRect();
+    void damageToScreen_data();
+    void damageToScreen();
+    void coalescing_data();
+    void coalescing();
     void crop_data();
     void crop();
     void cursor_data();
@@ -320,6 +325,113 @@ void TestWaylandFrames::frameRect() {
     QFETCH(QRect, place);
     QFETCH(QSize, frame);
     QTEST(frameRectOf(square, place, frame), "pixels");
+}
+
+void TestWaylandFrames::damageToScreen_data() {
+    QTest::addColumn<QRect>("damage");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("screen");
+    const QRect b(1920, 0, 1280, 1024);
+    QTest::newRow("scale 1, second monitor")
+        << QRect(10, 5, 4, 4) << b << b.size() << QRect(1930, 5, 4, 4);
+    QTest::newRow("scale 2: a frame pixel's logical pixel")
+        << QRect(21, 11, 1, 1) << QRect(0, 0, 960, 540) << QSize(1920, 1080) << QRect(10, 5, 1, 1);
+    QTest::newRow("scale 2: an odd start and end widen it")
+        << QRect(21, 11, 2, 2) << QRect(0, 0, 960, 540) << QSize(1920, 1080) << QRect(10, 5, 2, 2);
+    QTest::newRow("scale 1.5: every pixel touched")
+        << QRect(1, 1, 2, 2) << QRect(0, 0, 1280, 720) << QSize(1920, 1080) << QRect(0, 0, 2, 2);
+    QTest::newRow("scale 0.5: a frame pixel is four")
+        << QRect(3, 2, 1, 1) << QRect(100, 0, 1920, 1080) << QSize(960, 540) << QRect(106, 4, 2, 2);
+    QTest::newRow("the whole frame is the whole place")
+        << QRect(0, 0, 1920, 1080) << QRect(-1280, 0, 1280, 720) << QSize(1920, 1080)
+        << QRect(-1280, 0, 1280, 720);
+    QTest::newRow("partly off the frame: the part on it")
+        << QRect(1270, 1020, 20, 20) << b << b.size() << QRect(3190, 1020, 10, 4);
+    QTest::newRow("off the frame") << QRect(1280, 0, 4, 4) << b << b.size() << QRect();
+    QTest::newRow("no place") << QRect(0, 0, 4, 4) << QRect() << b.size() << QRect();
+    QTest::newRow("no frame") << QRect(0, 0, 4, 4) << b << QSize() << QRect();
+    QTest::newRow("huge damage stays in the frame")
+        << QRect(-2000000000, -2000000000, 2100000000, 2100000000) << b << b.size() << b;
+}
+
+void TestWaylandFrames::damageToScreen() {
+    QFETCH(QRect, damage);
+    QFETCH(QRect, place);
+    QFETCH(QSize, frame);
+    QTEST(frameRectToScreen(damage, place, frame), "screen");
+}
+
+// A script of what the streams' thread adds ("f<stream>" a frame with the
+// next damage, "c" a cursor move, "e" an end, "t" the GUI thread taking it
+// all): whether each step asks for a report, and what the last take gave.
+void TestWaylandFrames::coalescing_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QVector<std::optional<QVector<QRect>>>>("damages"); // one per frame step
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QString>("asked");    // per step: 1 asks for a report, 0 not, - a take
+    QTest::addColumn<QVector<QRect>>("taken"); // the last take's rectangles by stream
+    QTest::addColumn<bool>("cursor");
+    QTest::addColumn<bool>("ended");
+    using D = std::optional<QVector<QRect>>;
+    const QSize f(1920, 1080);
+    const QRect whole(QPoint(0, 0), f);
+    QTest::newRow("one frame, whole")
+        << QStringList{"f0", "t"} << QVector<D>{std::nullopt} << f << "1-" << QVector<QRect>{whole} << false
+        << false;
+    QTest::newRow("a burst of frames asks once, damage united")
+        << QStringList{"f0", "f0", "f0", "t"}
+        << QVector<D>{D({QRect(0, 0, 10, 10)}), D({QRect(100, 100, 10, 10)}), D({QRect(5, 5, 1, 1)})} << f
+        << "100-" << QVector<QRect>{QRect(0, 0, 110, 110)} << false << false;
+    QTest::newRow("asked again after a take")
+        << QStringList{"f0", "t", "f0", "t"} << QVector<D>{D({QRect(0, 0, 1, 1)}), D({QRect(9, 9, 1, 1)})}
+        << f << "1-1-" << QVector<QRect>{QRect(9, 9, 1, 1)} << false << false;
+    QTest::newRow("not read yet: nothing new asked")
+        << QStringList{"f0", "c", "f1", "e", "t"} << QVector<D>{std::nullopt, D({QRect(1, 2, 3, 4)})} << f
+        << "1000-" << QVector<QRect>{whole, QRect(1, 2, 3, 4)} << true << true;
+    QTest::newRow("a cursor move alone")
+        << QStringList{"c", "c", "t"} << QVector<D>{} << f << "10-" << QVector<QRect>{} << true << false;
+    QTest::newRow("damage off the frame changes nothing")
+        << QStringList{"f0", "t"} << QVector<D>{D({QRect(5000, 5000, 10, 10)})} << f << "0-"
+        << QVector<QRect>{} << false << false;
+    QTest::newRow("several rectangles of one frame")
+        << QStringList{"f0", "t"} << QVector<D>{D({QRect(0, 0, 2, 2), QRect(10, 10, 2, 2)})} << f << "1-"
+        << QVector<QRect>{QRect(0, 0, 12, 12)} << false << false;
+    QTest::newRow("an empty take asks for nothing")
+        << QStringList{"t", "t"} << QVector<D>{} << f << "--" << QVector<QRect>{} << false << false;
+}
+
+void TestWaylandFrames::coalescing() {
+    QFETCH(QStringList, steps);
+    QFETCH(QVector<std::optional<QVector<QRect>>>, damages);
+    QFETCH(QSize, frame);
+    QFETCH(QString, asked);
+    CastChanges c;
+    QString got;
+    CastChanges::Taken last;
+    int nextDamage = 0;
+    for (const QString& step : steps) {
+        if (step == "t") {
+            last = c.take();
+            got += '-';
+        } else if (step == "c") {
+            got += c.addCursor(0) ? '1' : '0';
+        } else if (step == "e") {
+            got += c.addEnd() ? '1' : '0';
+        } else {
+            got += c.addFrame(step.mid(1).toInt(), frame, damages.value(nextDamage++)) ? '1' : '0';
+        }
+    }
+    QCOMPARE(got, asked);
+    QVector<QRect> rects;
+    for (const CastChanges::Damage& d : last.damage) {
+        QCOMPARE(d.stream, int(rects.size()));
+        QCOMPARE(d.frameSize, frame);
+        rects.append(d.frameRect);
+    }
+    QTEST(rects, "taken");
+    QTEST(last.cursor, "cursor");
+    QTEST(last.ended, "ended");
 }
 
 void TestWaylandFrames::crop_data() {

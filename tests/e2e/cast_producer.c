@@ -13,7 +13,16 @@
  * With CAST_PRODUCER_SHRINK=1 in the environment the producer allocates its
  * buffers itself, in memfds without seals, and truncates them to nothing
  * after three seconds (as a hostile producer could): a reader of such
- * memory that does not check it gets SIGBUS. */
+ * memory that does not check it gets SIGBUS.
+ *
+ * CAST_PRODUCER_COLOR_FILE names a file holding the colour left of x = 800
+ * as "RRGGBB" (hex), read for every frame; #336699 while it is missing.
+ *
+ * With CAST_PRODUCER_ON_CHANGE=1 the producer sends as a compositor does:
+ * a frame only when its picture changed (the first one, a new colour), with
+ * the changed part in the frame's damage metadata, and a buffer without
+ * pixels (chunk size 0) when only the cursor moved; nothing while nothing
+ * changes. The frames sent are counted on standard error. */
 #define _GNU_SOURCE
 #include <pipewire/pipewire.h>
 #include <signal.h>
@@ -36,7 +45,23 @@ struct producer {
     int shrink, frames, shrunk;
     int fds[16];
     int n_fds;
+    int on_change, sent_any;
+    unsigned color, sent_color;
+    int sent_cursor_known, sent_x, sent_y;
+    long frames_sent, cursor_only_sent;
 };
+
+static unsigned read_color(void) {
+    const char* file = getenv("CAST_PRODUCER_COLOR_FILE");
+    unsigned c = 0x336699;
+    FILE* f = file ? fopen(file, "r") : NULL;
+    if (f) {
+        unsigned v;
+        if (fscanf(f, "%6x", &v) == 1) c = v;
+        fclose(f);
+    }
+    return c;
+}
 
 static void draw(struct producer* p, uint8_t* dst, int stride) {
     for (int y = 0; y < p->height; ++y) {
@@ -44,9 +69,9 @@ static void draw(struct producer* p, uint8_t* dst, int stride) {
         for (int x = 0; x < p->width; ++x) {
             uint8_t* px = row + x * 4;
             if (x < 800) {
-                px[0] = 0x99;
-                px[1] = 0x66;
-                px[2] = 0x33;
+                px[0] = (uint8_t)(p->color & 0xFF);
+                px[1] = (uint8_t)((p->color >> 8) & 0xFF);
+                px[2] = (uint8_t)((p->color >> 16) & 0xFF);
             } else {
                 px[0] = 0x40;
                 px[1] = (uint8_t)y;
@@ -60,6 +85,19 @@ static void draw(struct producer* p, uint8_t* dst, int stride) {
 static void on_timeout(void* data, uint64_t expirations) {
     struct producer* p = data;
     (void)expirations;
+    int x = 0, y = 0, known = 0;
+    {
+        FILE* f = fopen(p->cursor_file, "r");
+        known = f && fscanf(f, "%d %d", &x, &y) == 2;
+        if (f) fclose(f);
+    }
+    p->color = read_color();
+    int picture = 1; /* new pixels in this buffer */
+    if (p->on_change) {
+        int cursor_moved = known != p->sent_cursor_known || (known && (x != p->sent_x || y != p->sent_y));
+        picture = !p->sent_any || p->color != p->sent_color;
+        if (!picture && !cursor_moved) return; /* no buffer taken: nothing is sent */
+    }
     struct pw_buffer* b = pw_stream_dequeue_buffer(p->stream);
     if (!b) return;
     struct spa_buffer* buf = b->buffer;
@@ -75,16 +113,39 @@ static void on_timeout(void* data, uint64_t expirations) {
         p->shrunk = 1;
         fprintf(stderr, "buffers truncated\n");
     }
-    if (!p->shrunk) draw(p, d->data, stride);
+    if (!p->shrunk && picture) draw(p, d->data, stride);
     d->chunk->offset = 0;
     d->chunk->stride = stride;
-    d->chunk->size = (uint32_t)(stride * p->height);
+    d->chunk->size = picture ? (uint32_t)(stride * p->height) : 0;
+    struct spa_meta* damage = spa_buffer_find_meta(buf, SPA_META_VideoDamage);
+    if (p->on_change && !p->sent_any) fprintf(stderr, "damage metadata: %s\n", damage ? "yes" : "no");
+    if (damage && damage->size >= 2 * sizeof(struct spa_meta_region)) {
+        /* The whole frame first, then only the part whose colour changes;
+         * an empty region ends the list. */
+        struct spa_meta_region* r = damage->data;
+        int whole = !p->sent_any;
+        r[0].region.position.x = 0;
+        r[0].region.position.y = 0;
+        r[0].region.size.width = (uint32_t)(whole ? p->width : (p->width < 800 ? p->width : 800));
+        r[0].region.size.height = (uint32_t)p->height;
+        r[1].region.size.width = r[1].region.size.height = 0;
+        r[1].region.position.x = r[1].region.position.y = 0;
+        if (!picture) r[0].region.size.width = r[0].region.size.height = 0;
+    }
+    if (picture) {
+        p->sent_any = 1;
+        p->sent_color = p->color;
+        ++p->frames_sent;
+    } else {
+        ++p->cursor_only_sent;
+    }
+    p->sent_cursor_known = known;
+    p->sent_x = x;
+    p->sent_y = y;
+    if (p->on_change)
+        fprintf(stderr, "sent: %ld frames, %ld cursor moves\n", p->frames_sent, p->cursor_only_sent);
     struct spa_meta_cursor* c = spa_buffer_find_meta_data(buf, SPA_META_Cursor, sizeof(*c));
     if (c) {
-        int x = 0, y = 0;
-        FILE* f = fopen(p->cursor_file, "r");
-        int known = f && fscanf(f, "%d %d", &x, &y) == 2;
-        if (f) fclose(f);
         c->id = known ? 1 : 0;
         c->position.x = x;
         c->position.y = y;
@@ -123,7 +184,7 @@ static void on_param(void* data, uint32_t id, const struct spa_pod* param) {
     if (!param || id != SPA_PARAM_Format) return;
     uint8_t buffer[1024];
     struct spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
-    const struct spa_pod* params[2];
+    const struct spa_pod* params[3];
     int stride = p->width * 4;
     params[0] = spa_pod_builder_add_object(
         &b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_buffers,
@@ -134,7 +195,14 @@ static void on_param(void* data, uint32_t id, const struct spa_pod* param) {
         &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
         SPA_PARAM_META_size,
         SPA_POD_Int(sizeof(struct spa_meta_cursor) + sizeof(struct spa_meta_bitmap) + 64 * 64 * 4));
-    pw_stream_update_params(p->stream, params, 2);
+    int n = 2;
+    if (p->on_change)
+        params[n++] = spa_pod_builder_add_object(
+            &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoDamage),
+            SPA_PARAM_META_size,
+            SPA_POD_CHOICE_RANGE_Int(sizeof(struct spa_meta_region) * 4, sizeof(struct spa_meta_region) * 2,
+                                     sizeof(struct spa_meta_region) * 16));
+    pw_stream_update_params(p->stream, params, n);
 }
 
 /* Buffers of the producer's own: memfds that nobody sealed. */
@@ -187,6 +255,7 @@ int main(int argc, char* argv[]) {
     p.node_file = argv[5];
     p.fps = argc == 7 ? atoi(argv[6]) : 10;
     if (p.fps < 1 || p.fps > 100) p.fps = 10;
+    p.on_change = getenv("CAST_PRODUCER_ON_CHANGE") && atoi(getenv("CAST_PRODUCER_ON_CHANGE")) == 1;
     p.shrink = getenv("CAST_PRODUCER_SHRINK") && atoi(getenv("CAST_PRODUCER_SHRINK")) == 1;
     pw_init(&argc, &argv);
     p.loop = pw_main_loop_new(NULL);

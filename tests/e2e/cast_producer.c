@@ -198,8 +198,8 @@ static void on_param(void* data, uint32_t id, const struct spa_pod* param) {
     int n = 2;
     if (p->on_change)
         params[n++] = spa_pod_builder_add_object(
-            &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoDamage),
-            SPA_PARAM_META_size,
+            &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
+            SPA_POD_Id(SPA_META_VideoDamage), SPA_PARAM_META_size,
             SPA_POD_CHOICE_RANGE_Int(sizeof(struct spa_meta_region) * 4, sizeof(struct spa_meta_region) * 2,
                                      sizeof(struct spa_meta_region) * 16));
     pw_stream_update_params(p->stream, params, n);

@@ -333,8 +333,7 @@ void TestWaylandFrames::damageToScreen_data() {
     QTest::addColumn<QSize>("frame");
     QTest::addColumn<QRect>("screen");
     const QRect b(1920, 0, 1280, 1024);
-    QTest::newRow("scale 1, second monitor")
-        << QRect(10, 5, 4, 4) << b << b.size() << QRect(1930, 5, 4, 4);
+    QTest::newRow("scale 1, second monitor") << QRect(10, 5, 4, 4) << b << b.size() << QRect(1930, 5, 4, 4);
     QTest::newRow("scale 2: a frame pixel's logical pixel")
         << QRect(21, 11, 1, 1) << QRect(0, 0, 960, 540) << QSize(1920, 1080) << QRect(10, 5, 1, 1);
     QTest::newRow("scale 2: an odd start and end widen it")
@@ -369,16 +368,15 @@ void TestWaylandFrames::coalescing_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QVector<std::optional<QVector<QRect>>>>("damages"); // one per frame step
     QTest::addColumn<QSize>("frame");
-    QTest::addColumn<QString>("asked");    // per step: 1 asks for a report, 0 not, - a take
+    QTest::addColumn<QString>("asked");        // per step: 1 asks for a report, 0 not, - a take
     QTest::addColumn<QVector<QRect>>("taken"); // the last take's rectangles by stream
     QTest::addColumn<bool>("cursor");
     QTest::addColumn<bool>("ended");
     using D = std::optional<QVector<QRect>>;
     const QSize f(1920, 1080);
     const QRect whole(QPoint(0, 0), f);
-    QTest::newRow("one frame, whole")
-        << QStringList{"f0", "t"} << QVector<D>{std::nullopt} << f << "1-" << QVector<QRect>{whole} << false
-        << false;
+    QTest::newRow("one frame, whole") << QStringList{"f0", "t"} << QVector<D>{std::nullopt} << f << "1-"
+                                      << QVector<QRect>{whole} << false << false;
     QTest::newRow("a burst of frames asks once, damage united")
         << QStringList{"f0", "f0", "f0", "t"}
         << QVector<D>{D({QRect(0, 0, 10, 10)}), D({QRect(100, 100, 10, 10)}), D({QRect(5, 5, 1, 1)})} << f

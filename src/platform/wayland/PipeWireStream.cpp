@@ -168,7 +168,7 @@ struct PipeWireStreams::Impl {
         bool ended = false;
         bool returning = false; // a held buffer was queued back as the streams end
         quint32 node = 0;
-        int index = 0; // in the owner's streams
+        int index = 0;                          // in the owner's streams
         const spa_pod* connectParams = nullptr; // the format asked for, until connected
         std::vector<uint8_t> podBuffer;
     };
@@ -294,7 +294,8 @@ struct PipeWireStreams::Impl {
         params[3] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
             SPA_POD_Id(SPA_META_VideoDamage), SPA_PARAM_META_size,
-            SPA_POD_CHOICE_RANGE_Int(int(sizeof(spa_meta_region)) * MaxDamageRects, int(sizeof(spa_meta_region)),
+            SPA_POD_CHOICE_RANGE_Int(int(sizeof(spa_meta_region)) * MaxDamageRects,
+                                     int(sizeof(spa_meta_region)),
                                      int(sizeof(spa_meta_region)) * MaxDamageRects)));
         s->owner->pw->stream_update_params(s->stream, params, 4);
     }
@@ -375,7 +376,8 @@ struct PipeWireStreams::Impl {
             }
         }
         if (cursor) {
-            const bool moved = !s->cursor || s->cursor->id != cursor->id || s->cursor->position != cursor->position;
+            const bool moved =
+                !s->cursor || s->cursor->id != cursor->id || s->cursor->position != cursor->position;
             s->cursor = cursor;
             if (moved) s->owner->post(s->owner->changes.addCursor(s->index));
         }

@@ -117,7 +117,8 @@ bool CastChanges::addFrame(int stream, QSize frameSize, const std::optional<QVec
     QRect whole(QPoint(0, 0), frameSize);
     QRect r;
     if (damage) {
-        for (const QRect& d : *damage) r |= d & whole;
+        for (const QRect& d : *damage)
+            r |= d & whole;
         if (r.isEmpty()) return false; // a frame that changed nothing
     } else {
         r = whole;

@@ -157,7 +157,8 @@ void WaylandDesktop::castEnded() const {
     m_streams.reset();
     if (reported && m_watchKinds) {
         QRect all;
-        for (const QRect& m : monitors()) all |= m;
+        for (const QRect& m : monitors())
+            all |= m;
         report(PointerChanges, QRect());
         report(ScreenChanges, all);
     }
@@ -341,7 +342,8 @@ void WaylandDesktop::castChanged() const {
     const QVector<QRect> places = placeStreams(m_streamInfo, monitors());
     QRegion changed;
     for (const CastChanges::Damage& d : t.damage)
-        if (d.stream < places.size()) changed += frameRectToScreen(d.frameRect, places[d.stream], d.frameSize);
+        if (d.stream < places.size())
+            changed += frameRectToScreen(d.frameRect, places[d.stream], d.frameSize);
     // The program's own windows show its own drawing, which it knows of.
     changed -= ownWindows();
     if (changed.isEmpty()) return;

@@ -63,7 +63,10 @@
 # python3-gi; no daemon of the system and no root. w is scenario a on that
 # path (the cast's cursor still at 960,540), v scenario b (the cast's cursor
 # led along b's path every 20 ms; the producer sends it with its next
-# frame). They run after the others, e.g.
+# frame). With CAST_PRODUCER_ON_CHANGE=1 in the environment the producer
+# sends as a compositor does, only what changed (a frame when its picture
+# changes, a buffer without pixels when only its cursor moves): w is then
+# the cast at rest, nothing sent at all. They run after the others, e.g.
 #   SCALIMO_BENCH_SCENARIOS="a w v" SCALIMO_BENCH_SECONDS=20 bench/cpu.sh build
 #
 # Scenarios m and n, not in the default list either, run the program on a
@@ -491,10 +494,11 @@ run_scenario() {
   case $1 in
   k) kruler_scenario k 0 ;;
   l) kruler_scenario l 1 ;;
-  w) wayland_scenario w 0 ;;
-  v) wayland_scenario v 3 ;;
-  m) mutter_scenario m 0 ;;
-  n) mutter_scenario n 4 ;;
+  # The earlier build's same scenario right after each, as for a-f.
+  w) wayland_scenario w 0 && [ -n "$before" ] && wayland_scenario w- 0 ;;
+  v) wayland_scenario v 3 && [ -n "$before" ] && wayland_scenario v- 3 ;;
+  m) mutter_scenario m 0 && [ -n "$before" ] && mutter_scenario m- 0 ;;
+  n) mutter_scenario n 4 && [ -n "$before" ] && mutter_scenario n- 4 ;;
   *)
     cpu_scenario "$@"
     # The earlier build's same scenario right after it, for a side-by-side figure.

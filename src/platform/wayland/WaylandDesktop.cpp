@@ -333,7 +333,11 @@ void WaylandDesktop::castChanged() const {
     if (!m_streams) return;
     const CastChanges::Taken t = m_streams->takeChanges();
     if (t.ended && m_streams->allEnded()) {
-        castEnded();
+        // Not from here: this call comes from the streams, which castEnded
+        // lets go.
+        QTimer::singleShot(0, qApp, [this] {
+            if (m_streams && m_streams->allEnded()) castEnded();
+        });
         return;
     }
     if (m_reading != ScreenReading::Everything) return;

@@ -44,6 +44,7 @@ class TestWaylandDesktop : public QObject {
     void restoreTokens_data();
     void restoreTokens();
     void windowsStayTheX11Desktops();
+    void changesWithoutCast();
 };
 
 void TestWaylandDesktop::session_data() {
@@ -167,6 +168,40 @@ void TestWaylandDesktop::windowsStayTheX11Desktops() {
     QCOMPARE(x11.shapes.value(&widget), QRegion(0, 0, 5, 5));
     QVERIFY(w.openUrl(QUrl("http://127.0.0.1:1/")));
     QCOMPARE(x11.openedUrls.size(), 1);
+}
+
+// Without a running cast the readers keep asking at their own pace (nothing
+// claims to report every change), yet the pointer's motion over the
+// program's windows and its leaving them are reported as pointer changes.
+void TestWaylandDesktop::changesWithoutCast() {
+    FakeDesktop x11;
+    x11.fakeMonitors = {QRect(0, 0, 1920, 1080)};
+    ScriptedWayland w(x11); // no cast wanted
+    QStringList heard;
+    w.watchChanges(Desktop::PointerChanges | Desktop::ScreenChanges, [&](Desktop::ChangeKind k,
+                                                                         const QRect& r) {
+        heard << QString("%1 %2,%3 %4x%5").arg(int(k)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    });
+    QVERIFY(!w.reportsChanges(Desktop::PointerChanges));
+    QVERIFY(!w.reportsChanges(Desktop::ScreenChanges));
+    QVERIFY(!w.reportsChanges(0));
+    QWindow win;
+    send(win, QEvent::Enter);
+    QCOMPARE(heard, QStringList());
+    send(win, QEvent::MouseMove);
+    send(win, QEvent::MouseMove);
+    QCOMPARE(heard, QStringList({"1 0,0 0x0", "1 0,0 0x0"}));
+    send(win, QEvent::Leave);
+    QCOMPARE(heard.size(), 3);
+    send(win, QEvent::Leave); // left already: nothing changed
+    QCOMPARE(heard.size(), 3);
+    // Pointer changes no longer asked for: motion is not reported.
+    w.watchChanges(Desktop::ScreenChanges, [&](Desktop::ChangeKind, const QRect&) { heard << "screen"; });
+    send(win, QEvent::MouseMove);
+    QCOMPARE(heard.size(), 3);
+    w.watchChanges(0, {});
+    send(win, QEvent::MouseMove);
+    QCOMPARE(heard.size(), 3);
 }
 
 QTEST_MAIN(TestWaylandDesktop)

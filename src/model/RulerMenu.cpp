@@ -119,8 +119,8 @@ RulerMenu::RulerMenu() {
     sep(menuPosition, "N8");
     menuRight = add(menuPosition, "menuRight", K::Pair, 132);
     menuLeft = add(menuPosition, "menuLeft", K::Pair, 133);
-    ScaleUpDown = {menuUp, menuDown, QStringLiteral("Display"), QStringLiteral("ScaleUp"), true};
-    ScaleRightLeft = {menuRight, menuLeft, QStringLiteral("Display"), QStringLiteral("ScaleRight"), true};
+    ScaleUpDown = {menuUp, menuDown};
+    ScaleRightLeft = {menuRight, menuLeft};
     ScaleUpDown.Check(true);
     ScaleRightLeft.Check(true);
     menuRight->Enabled = menuLeft->Enabled = false; // horizontal

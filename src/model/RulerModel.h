@@ -16,6 +16,8 @@ struct CustomValues {
     int CustomSize = 640;
     bool CustomSizeInPixels = true;
     int CustomTransparency = 60;
+    // The highest custom transparency, in per cent.
+    static constexpr int MaxTransparency = 80;
 };
 
 // The program-wide state that is not a menu item. Every window reads it

@@ -25,7 +25,7 @@ class QToolButton;
 class TfrmCustomize : public ModelessDialog {
     Q_OBJECT
   public:
-    // exePath: the program's file; the help pages lie in "help" beside it.
+    // exePath is not used: help pages are opened through the host.
     TfrmCustomize(RulerModel& model, RulerHost& host, const QString& exePath, QWidget* parent = nullptr);
 
     // --- controls (places in client or group-box pixels) ------------------
@@ -97,5 +97,4 @@ class TfrmCustomize : public ModelessDialog {
 
     RulerModel& m_model;
     RulerHost& m_host;
-    QString m_exePath;
 };

@@ -30,8 +30,8 @@ template <typename T> struct RadioDef {
 
 template <typename T> class RadioGroup {
   public:
-    // fallbackRow: the row (by index) that any text outside the set selects.
-    explicit RadioGroup(int fallbackRow) : m_fallback(fallbackRow) {}
+    // fallback: the value of the row that any text outside the set selects.
+    explicit RadioGroup(T fallback) : m_fallback(fallback) {}
 
     // Adds the rows' items to parent, in order.
     void Create(MenuItem* parent, ItemKind kind, const std::vector<RadioDef<T>>& defs) {
@@ -78,15 +78,15 @@ template <typename T> class RadioGroup {
                 r.item->SetChecked(true);
                 return;
             }
-        m_rows[size_t(m_fallback)].item->SetChecked(true);
+        RowWithValue(m_fallback)->item->SetChecked(true);
     }
     // The text to store: the checked row's; the fallback's when none is checked.
     QString Text() const {
         const RadioRow<T>* r = Checked();
-        return (r ? *r : m_rows[size_t(m_fallback)]).text;
+        return (r ? r : RowWithValue(m_fallback))->text;
     }
 
   private:
-    int m_fallback;
+    T m_fallback;
     std::vector<RadioRow<T>> m_rows;
 };

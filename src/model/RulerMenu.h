@@ -21,8 +21,9 @@ enum class DoubleClickAction {
 };
 enum class ZoomSize { Small, Medium, Large };
 
-// Window alpha of the custom transparency row; the level itself is a value.
-inline constexpr int CustomAlpha = -1;
+// Window alphas of transparency rows: no transparency; 20 %, the row
+// checked at first; the custom row (its level is a value of its own).
+inline constexpr int OpaqueAlpha = 255, DefaultAlpha = 204, CustomAlpha = -1;
 
 // Two check items of which exactly one is checked, stored as one bool: true
 // means the first. Used for the scale's sides.
@@ -49,16 +50,16 @@ class RulerMenu {
     MenuItem RightMenu{QStringLiteral("RightMenu"), ItemKind::Submenu};
     MenuItem TrayMenu{QStringLiteral("TrayMenu"), ItemKind::Submenu};
 
-    // The radio groups, each one table (see RadioGroup); the number is the
-    // row that a stored text outside the table selects.
-    RadioGroup<DoubleClickAction> DoubleClick{2 /* Rotate */};
-    RadioGroup<int> Monitors{0};
-    RadioGroup<UnitChoice> Units{0};
-    RadioGroup<int> Resolutions{0}; // dots per inch, or CustomDpi
-    RadioGroup<ZoomSize> PreciseSizes{0};
-    RadioGroup<int> Zooms{0}; // zoom factor
-    RadioGroup<SizeChoice> Sizes{0 /* full */};
-    RadioGroup<int> Transparencies{0 /* opaque */}; // window alpha, or CustomAlpha
+    // The radio groups, each one table (see RadioGroup), with the value of
+    // the row that a stored text outside the table selects.
+    RadioGroup<DoubleClickAction> DoubleClick{DoubleClickAction::Rotate};
+    RadioGroup<int> Monitors{1};
+    RadioGroup<UnitChoice> Units{UnitChoice::Pixels};
+    RadioGroup<int> Resolutions{72}; // dots per inch, or CustomDpi
+    RadioGroup<ZoomSize> PreciseSizes{ZoomSize::Small};
+    RadioGroup<int> Zooms{5}; // zoom factor
+    RadioGroup<SizeChoice> Sizes{SizeChoice::Full};
+    RadioGroup<int> Transparencies{OpaqueAlpha}; // window alpha, or CustomAlpha
     PairGroup ScaleUpDown, ScaleRightLeft;
 
     MenuItem *menuStickToMouse, *menuAxisLocked, *menuBoundToScreen;

@@ -30,10 +30,9 @@ QPushButton* button(QWidget* parent, int x, int y) {
 }
 } // namespace
 
-TfrmMultiMonSetup::TfrmMultiMonSetup(RulerModel& model, RulerHost& host, const QString& exePath,
+TfrmMultiMonSetup::TfrmMultiMonSetup(RulerModel& model, RulerHost& host, const QString& /*exePath*/,
                                      QWidget* parent)
-    : ModelessDialog(model.state.Monitors.ActiveMonitorArea, parent), m_model(model), m_host(host),
-      m_exePath(exePath) {
+    : ModelessDialog(model.state.Monitors.ActiveMonitorArea, parent), m_model(model), m_host(host) {
     setObjectName(QStringLiteral("frmMultiMonSetup"));
     setFixedSize(297, 377);
 

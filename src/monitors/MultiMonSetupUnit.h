@@ -23,6 +23,7 @@ class QRadioButton;
 class TfrmMultiMonSetup : public ModelessDialog {
     Q_OBJECT
   public:
+    // exePath is not used: help pages are opened through the host.
     TfrmMultiMonSetup(RulerModel& model, RulerHost& host, const QString& exePath, QWidget* parent = nullptr);
 
     // --- controls; index 0 is monitor 1 ---------------------------------------
@@ -70,6 +71,5 @@ class TfrmMultiMonSetup : public ModelessDialog {
 
     RulerModel& m_model;
     RulerHost& m_host;
-    QString m_exePath;
     bool m_applyingControls = false;
 };

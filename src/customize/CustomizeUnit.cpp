@@ -132,8 +132,10 @@ void normalise(QLineEdit* e, const NumberField& f) {
 void store(const QLineEdit* e, const NumberField& f, CustomValues& c) {
     if (const auto* t = std::get_if<IntTarget>(&f.target))
         c.*t->value = intValue(e, t->limits);
-    else if (const auto* t = std::get_if<FloatTarget>(&f.target))
-        c.CustomUnit.*t->value = floatValue(e, t->limits);
+    else {
+        const FloatTarget& ft = std::get<FloatTarget>(f.target);
+        c.CustomUnit.*ft.value = floatValue(e, ft.limits);
+    }
 }
 
 } // namespace
@@ -237,8 +239,8 @@ TfrmCustomize::TfrmCustomize(RulerModel& model, RulerHost& host, const QString& 
     Scroll.setObjectName(QStringLiteral("Scroll"));
     connect(&Scroll, &QTimer::timeout, this, &TfrmCustomize::ScrollTimer);
 
-    for (QLineEdit* e : {edUMR1, edUMR2, edMag1, edMag2, edResolution, edSizePercent, edSizePixel, edTrans})
-        e->installEventFilter(this);
+    for (const NumberField& f : NumberFields)
+        (this->*f.edit)->installEventFilter(this);
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmCustomize::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TfrmCustomize::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TfrmCustomize::SpeedButton3Click);

@@ -276,7 +276,7 @@ class TfrmRuler : public QWidget, public RulerHost {
     QPointer<TOnlineCheck> m_onlineCheck; // the running check, which frees itself
     bool m_shutDown = false;
     bool m_settingsExisted = false;
-    int m_alpha = 204;
+    int m_alpha = DefaultAlpha;
     bool m_monitorCheckPending = false;
     QRect m_placed;     // where the ruler last put itself
     QTimer m_trayWatch; // runs while the ruler waits in the tray

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CustomValues.h"
 #include "model/MonitorTable.h"
 #include "model/RulerMenu.h"
 #include "render/ColorSchemes.h"
@@ -7,16 +8,6 @@
 
 #include <QString>
 #include <QVector>
-
-// The values of the custom settings: the custom unit and the custom
-// resolution, size and transparency.
-struct CustomValues {
-    TScaleUnit CustomUnit;
-    int CustomResolution = ScaleLimits::DefaultCustomResolution;
-    int CustomSize = 640;
-    bool CustomSizeInPixels = true;
-    int CustomTransparency = 60;
-};
 
 // The program-wide state that is not a menu item. Every window reads it
 // through the RulerModel it is given.

@@ -9,15 +9,13 @@ void TfrmRuler::menuAnyLangClick(MenuItem* sender) {
     if (!m_menu.SelectLanguage(sender)) return;
     // The unit's abbreviation is a text of the language: the information
     // line and the magnifiers' read-outs show the new one at once.
-    SetResParams();
-    SetLanguage();
-    DrawZoomTexts();
+    Refresh(RefreshPart::ResParams | RefreshPart::Language | RefreshPart::ZoomTexts);
     if (HintTimer.isActive()) HintTimerTimer();
 }
 
 void TfrmRuler::menuAdvancedClick(MenuItem*) {
     m_menu.menuAdvanced->SetChecked(!m_menu.menuAdvanced->Checked());
-    SetLanguage();
+    Refresh(RefreshPart::Language);
 }
 
 void TfrmRuler::menuMoreClick(MenuItem*) {

@@ -49,7 +49,7 @@ void TfrmRuler::menuPreciseShowClick(MenuItem*) {
 
 void TfrmRuler::menuPreciseLockClick(MenuItem*) {
     m_menu.menuPreciseLock->SetChecked(!m_menu.menuPreciseLock->Checked());
-    RepositionRuler(x(), y());
+    Refresh(RefreshPart::Reposition);
 }
 
 void TfrmRuler::AnyPreciseSizeClick(MenuItem* sender) {
@@ -64,7 +64,7 @@ void TfrmRuler::AnyPreciseSizeClick(MenuItem* sender) {
 }
 
 void TfrmRuler::menuPreciseTransparencyClick(MenuItem*) {
-    SetZoomTransparencies();
+    Refresh(RefreshPart::ZoomTransparency);
 }
 
 void TfrmRuler::SetZoomTransparencies() {

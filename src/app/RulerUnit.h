@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Refresh.h"
 #include "measure/Crosshair1Unit.h"
 #include "measure/Crosshair2Unit.h"
 #include "measure/Zoom1Unit.h"
@@ -83,6 +84,9 @@ class TfrmRuler : public QWidget, public RulerHost {
     void OpenHelp(const QString& topic) override;
 
     // --- shared operations ------------------------------------------------
+    // Runs the operations of `parts` in the one refresh order (Refresh.h);
+    // a command calls it with what it changed.
+    void Refresh(RefreshParts parts);
     RulerPaintParams PaintParams() const;
     void SetResParams();
     void SetSize();

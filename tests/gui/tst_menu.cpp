@@ -921,12 +921,12 @@ void TestMenu::menusAreMadeAgainAfterAScreenGoes() {
     QVERIFY(openRulerMenu(r).menu);
 
     // The tray's menu is made again whole, as Qt places it itself.
-    QVERIFY(r.TrayIcon && r.TrayIcon->contextMenu());
-    const QPointer<QMenu> tray = r.TrayIcon->contextMenu();
+    QVERIFY(r.Tray() && r.Tray()->contextMenu());
+    const QPointer<QMenu> tray = r.Tray()->contextMenu();
     emit qApp->screenRemoved(QGuiApplication::primaryScreen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(!tray, "the tray's menu shown before the screen went is still kept");
-    QMenu* renewed = r.TrayIcon->contextMenu();
+    QMenu* renewed = r.Tray()->contextMenu();
     QVERIFY(renewed);
     renewed->popup(QPoint(10, 10));
     QStringList lines;
@@ -1006,8 +1006,8 @@ void TestMenu::keptMenuFollowsTheTree() {
 void TestMenu::trayMenuIsKept() {
     RulerFixture f;
     TfrmRuler& r = f.start();
-    QVERIFY(r.TrayIcon && r.TrayIcon->contextMenu());
-    QMenu& tray = *r.TrayIcon->contextMenu();
+    QVERIFY(r.Tray() && r.Tray()->contextMenu());
+    QMenu& tray = *r.Tray()->contextMenu();
     const auto open = [&] {
         QStringList lines;
         tray.popup(QPoint(10, 10));

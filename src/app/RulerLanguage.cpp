@@ -28,8 +28,9 @@ namespace {
 // set their captions.
 void ApplyLanguageFonts(BitmapLayer* infoLayer) {
     static QString applied = EnglishCode.toString();
-    if (LanguageCode == applied) return; // nothing to change: no font change for every widget
-    applied = LanguageCode;
+    const QString code = CurrentLanguageCode();
+    if (code == applied) return; // nothing to change: no font change for every widget
+    applied = code;
     static const QFont base = QApplication::font(), menus = QApplication::font("QMenu");
     QApplication::setFont(LanguageFont(base));
     QApplication::setFont(LanguageFont(menus), "QMenu");

@@ -176,7 +176,7 @@ void WriteSettings(const RulerModel& model, IniFile& ini) {
         writeKeys(m, ini, SavedInfoKeys);
         ini.WriteBool(Display, "Minimized", s.TrayIconVisible);
         ini.WriteBool(Internal, "FirstRun", s.FirstRun);
-        ini.WriteString(General, "Language", LanguageCode);
+        ini.WriteString(General, "Language", m.Language.Code);
         const MonitorTable& t = s.Monitors;
         ini.WriteInteger(Monitors, "Count", t.MonitorCount);
         ini.WriteBool(Monitors, "ManualCfg", t.ManualCfg);

@@ -158,7 +158,7 @@ void TestCopyAndSnap::noticeInTheCurrentLanguage() {
     const auto choose = [&](const QString& code) {
         for (MenuItem* item : f.m.LanguageItems)
             if (LanguageCodeAt(f.m.LanguageItems.indexOf(item)) == code) item->Click();
-        QCOMPARE(LanguageCode, code);
+        QCOMPARE(CurrentLanguageCode(), code);
     };
     choose("DE");
     QTest::keyClick(&r, Qt::Key_C, CtrlShift);

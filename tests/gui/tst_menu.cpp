@@ -440,7 +440,7 @@ void TestMenu::languageRoundTripRestoresEveryCaption() {
         QCOMPARE(translated["Menu50Percent"], QString("50%"));
         QCOMPARE(translated["menuSiteOnline"], english["menuSiteOnline"]);
         f.m.menuEN->Click();
-        QCOMPARE(LanguageCode, QString("EN"));
+        QCOMPARE(CurrentLanguageCode(), QString("EN"));
         QCOMPARE(captions(f.m.RightMenu), english);
         QCOMPARE(captions(f.m.TrayMenu), englishTray);
     }
@@ -457,7 +457,7 @@ void TestMenu::languageSubmenuOrderAndFlag() {
     QCOMPARE(f.m.LanguageItems[0]->Caption, LanguageNameAt(0));
     QCOMPARE(f.m.menuLanguage->ImageIndex, 9);
     f.m.LanguageItems[2]->Click();
-    QCOMPARE(LanguageCode, QString("FR"));
+    QCOMPARE(CurrentLanguageCode(), QString("FR"));
     QCOMPARE(f.m.LanguageItems[2]->ImageIndex, 16); // flags follow the 14 built-in pictures
     QCOMPARE(f.m.menuLanguage->ImageIndex, 16);
     QVERIFY(!f.m.LanguageIcons[2].isNull());

@@ -104,7 +104,13 @@ void TestMovement::rightDragMovesThenOpensTheMenu() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
     Image32* image = r.RulerImage;
-    QTest::mouseMove(image, QPoint(30, 30)); // the first move after the start-up sizing ends nothing
+    // The first move after the start-up sizing ends nothing. Sent to the
+    // picture itself: Qt routes a synthetic move by the buttons it believes
+    // held, and an earlier test in the process (a double-click that took the
+    // ruler away before its release) may have left one held.
+    QMouseEvent firstMove(QEvent::MouseMove, QPointF(30, 30), image->mapToGlobal(QPointF(30, 30)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &firstMove);
     const QPoint start = r.pos();
     QTest::mousePress(image, Qt::RightButton, {}, QPoint(30, 30));
     // The pointer is where the event says; the desktop is not asked.

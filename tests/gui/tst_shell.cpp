@@ -48,7 +48,6 @@ class TestShell : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { registerFonts(); }
-    void cleanup() { LanguageCode = EnglishCode.toString(); }
     void aboutBoxOnTheFirstStartOnly();
     void readableWindowsAboveTheRulerAndTheTool();
     void aboutBoxLayout();
@@ -177,7 +176,7 @@ void TestShell::aboutBoxTextsFollowTheLanguage() {
     about.btnOK->click();
 
     f.m.LanguageItems[0]->Click(); // German
-    QCOMPARE(LanguageCode, QString("DE"));
+    QCOMPARE(CurrentLanguageCode(), QString("DE"));
     f.m.menuAbout->Click();
     QVERIFY(about.isVisible());
     QCOMPARE(about.windowTitle(), QChar(' ') + LangText(85));

@@ -112,9 +112,11 @@ void TfrmRuler::DrawInfoLine(const QString& text) {
     InfoLayer->Bitmap.Clear(0);
     // Never shown on the turned ruler.
     if (!m_menu.menuRotate->Checked()) {
-        const int y = m_menu.menuDown->Checked() ? 9 : 35;
-        InfoLayer->Bitmap.RenderText(17, y + 1, text, TextHighlightColor(m_state.CurrentHighlight));
-        InfoLayer->Bitmap.RenderText(16, y, text, TextShadowColor());
+        const int y = m_menu.menuDown->Checked() ? InfoLineTopScaleDown : InfoLineTopScaleUp;
+        // Engraved: the light copy one pixel right and down, then the dark one.
+        InfoLayer->Bitmap.RenderText(InfoLineLeft + 1, y + 1, text,
+                                     TextHighlightColor(m_state.CurrentHighlight));
+        InfoLayer->Bitmap.RenderText(InfoLineLeft, y, text, TextShadowColor());
     }
     // Only the rows of the old and the new text are painted again and sent
     // to the screen: the line changes with every move of the pointer.

@@ -39,7 +39,7 @@ void ApplyLanguageFonts(BitmapLayer* infoLayer) {
 } // namespace
 
 QFont InfoLineFont() {
-    return LanguageFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+    return LanguageFont(RulerNumberFont());
 }
 
 void TfrmRuler::SetLanguage() {

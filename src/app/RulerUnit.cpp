@@ -54,10 +54,10 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     InitResources();
     LogoImage = LogoPicture();
 
-    StickTimer.setInterval(20);
-    HintTimer.setInterval(40);
-    PMTLInesRefresh.setInterval(500);
-    OnlineCheckTimer.setInterval(1000);
+    StickTimer.setInterval(StickInterval);
+    HintTimer.setInterval(HintInterval);
+    PMTLInesRefresh.setInterval(BlinkInterval);
+    OnlineCheckTimer.setInterval(OnlineCheckPollInterval);
     connect(&StickTimer, &QTimer::timeout, this, &TfrmRuler::StickTimerTimer);
     connect(&HintTimer, &QTimer::timeout, this, &TfrmRuler::HintTimerTimer);
     connect(&PMTLInesRefresh, &QTimer::timeout, this, &TfrmRuler::PMTLInesRefreshTimer);

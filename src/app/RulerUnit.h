@@ -48,6 +48,13 @@ class TfrmRuler : public QWidget, public RulerHost {
     BitmapLayer* LogoLayer = nullptr;
 
     QTimer StickTimer, HintTimer, PMTLInesRefresh, OnlineCheckTimer;
+    // Their intervals in milliseconds: the stick follows the pointer, the
+    // information line reads it, the guide lines blink, a version check's
+    // result is looked for.
+    static constexpr int StickInterval = 20;
+    static constexpr int HintInterval = 40;
+    static constexpr int BlinkInterval = 500;
+    static constexpr int OnlineCheckPollInterval = 1000;
     // Shown exactly while the ruler waits in the notification area; made
     // with the later windows (see CreateLaterWindows). Null before.
     QSystemTrayIcon* Tray() const { return m_trayIcon; }

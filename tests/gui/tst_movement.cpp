@@ -1,6 +1,7 @@
 // Moving, turning and sizing the ruler window, sticking to the pointer, the
 // information line and the monitors, on a scripted desktop.
 #include "services/unitDialog.h"
+#include "support/CursorSteps.h"
 #include "support/RulerFixture.h"
 
 #include <QLabel>
@@ -76,12 +77,7 @@ void TestMovement::sizeCommandsSwitchTheAxisLock() {
 }
 
 void TestMovement::cursorKeys_data() {
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("dx");
-    QTest::newRow("none") << 0 << 1;
-    QTest::newRow("shift") << int(Qt::ShiftModifier) << 5;
-    QTest::newRow("ctrl") << int(Qt::ControlModifier) << 10;
-    QTest::newRow("alt") << int(Qt::AltModifier) << 20;
+    addCursorStepRows();
     QTest::newRow("ctrl+shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << 1;
 }
 

@@ -2,6 +2,7 @@
 // targets, keys, drags and pictures, its commands and the guide lines, on a
 // scripted desktop.
 #include "measure/PreciseTool.h"
+#include "support/CursorSteps.h"
 #include "support/RulerFixture.h"
 
 #include <QMenu>
@@ -162,12 +163,7 @@ void TestPreciseTool::fourDoubleClicksBringTheTargetBack() {
 }
 
 void TestPreciseTool::arrowKeys_data() {
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("dx");
-    QTest::newRow("none") << 0 << 1;
-    QTest::newRow("shift") << int(Qt::ShiftModifier) << 5;
-    QTest::newRow("ctrl") << int(Qt::ControlModifier) << 10;
-    QTest::newRow("alt") << int(Qt::AltModifier) << 20;
+    addCursorStepRows();
     // Ctrl+Shift snaps to the next edge instead (tst_copyandsnap); this
     // screen cannot be read, so nothing moves.
     QTest::newRow("ctrl+shift snaps, nothing to read") << int(Qt::ControlModifier | Qt::ShiftModifier) << 0;

@@ -9,15 +9,13 @@ void TfrmRuler::menuAnyLangClick(MenuItem* sender) {
     if (!m_menu.SelectLanguage(sender)) return;
     // The unit's abbreviation is a text of the language: the information
     // line and the magnifiers' read-outs show the new one at once.
-    SetResParams();
-    SetLanguage();
-    DrawZoomTexts();
+    Refresh(RefreshPart::ResParams | RefreshPart::Language | RefreshPart::ZoomTexts);
     if (HintTimer.isActive()) HintTimerTimer();
 }
 
 void TfrmRuler::menuAdvancedClick(MenuItem*) {
     m_menu.menuAdvanced->SetChecked(!m_menu.menuAdvanced->Checked());
-    SetLanguage();
+    Refresh(RefreshPart::Language);
 }
 
 void TfrmRuler::menuMoreClick(MenuItem*) {
@@ -30,8 +28,9 @@ namespace {
 // set their captions.
 void ApplyLanguageFonts(BitmapLayer* infoLayer) {
     static QString applied = EnglishCode.toString();
-    if (LanguageCode == applied) return; // nothing to change: no font change for every widget
-    applied = LanguageCode;
+    const QString code = CurrentLanguageCode();
+    if (code == applied) return; // nothing to change: no font change for every widget
+    applied = code;
     static const QFont base = QApplication::font(), menus = QApplication::font("QMenu");
     QApplication::setFont(LanguageFont(base));
     QApplication::setFont(LanguageFont(menus), "QMenu");
@@ -40,7 +39,7 @@ void ApplyLanguageFonts(BitmapLayer* infoLayer) {
 } // namespace
 
 QFont InfoLineFont() {
-    return LanguageFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+    return LanguageFont(RulerNumberFont());
 }
 
 void TfrmRuler::SetLanguage() {

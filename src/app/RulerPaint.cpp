@@ -40,40 +40,29 @@ void TfrmRuler::SetResParams() {
 void TfrmRuler::menuPixelsClick(MenuItem*) {
     m_menu.menuPixels->SetChecked(true);
     m_menu.menuResolution->Enabled = false;
-    SetResParams();
-    PaintRuler();
-    DrawZoomTexts();
-    SetWinOrders();
+    Refresh(ScaleRefresh);
 }
 
 void TfrmRuler::menuUnitClick(MenuItem* item) {
     item->SetChecked(true);
     m_menu.menuResolution->Enabled = true;
-    SetResParams();
-    SetLanguage();
-    PaintRuler();
-    DrawZoomTexts();
-    SetWinOrders();
+    Refresh(ScaleRefresh | RefreshPart::Language);
 }
 
 void TfrmRuler::menuAnyResolutionClick(MenuItem* item) {
     item->SetChecked(true);
-    SetResParams();
-    PaintRuler();
-    DrawZoomTexts();
-    SetWinOrders();
+    Refresh(ScaleRefresh);
 }
 
 void TfrmRuler::menuScaleShowClick(MenuItem*) {
     m_menu.menuScaleShow->SetChecked(!m_menu.menuScaleShow->Checked());
-    PaintRuler();
-    SetWinOrders();
+    Refresh(RefreshPart::Paint | RefreshPart::WinOrders);
 }
 
 // The scale's side: each pair is kept exclusive by its handlers.
 void TfrmRuler::CheckScaleSide(const PairGroup& pair, bool first) {
     pair.Check(first);
-    PaintRuler();
+    Refresh(RefreshPart::Paint);
 }
 
 void TfrmRuler::menuUpClick(MenuItem*) {
@@ -91,5 +80,5 @@ void TfrmRuler::menuLeftClick(MenuItem*) {
 
 void TfrmRuler::menuNoOffsetClick(MenuItem*) {
     m_menu.menuNoOffset->SetChecked(!m_menu.menuNoOffset->Checked());
-    PaintRuler();
+    Refresh(RefreshPart::Paint);
 }

@@ -22,9 +22,7 @@ void TfrmRuler::AnySizeClick(MenuItem* sender) {
     m_menu.menuAxisLocked->SetChecked(sender == m_menu.menuFullSize);
     sender->SetChecked(true);
     // Resized in place, mapped (see AnyMonitorClick).
-    SetSize();
-    PaintRuler();
-    SetWinOrders();
+    Refresh(RefreshPart::Size | RefreshPart::Paint | RefreshPart::WinOrders);
 }
 
 void TfrmRuler::menuRotateClick(MenuItem*) {
@@ -34,11 +32,7 @@ void TfrmRuler::menuRotateClick(MenuItem*) {
     const bool rotated = m.menuRotate->Checked();
     m.menuUp->Enabled = m.menuDown->Enabled = !rotated;
     m.menuRight->Enabled = m.menuLeft->Enabled = rotated;
-    SetSize(); // turned in place, mapped (see AnyMonitorClick)
-    SetColor();
-    SetCenter();
-    PaintRuler();
-    RepositionRuler(x(), y());
-    SetWinOrders();
-    SetLanguage();
+    // Turned in place, mapped (see AnyMonitorClick); the axis lock's caption
+    // follows the orientation.
+    Refresh(PlacementRefresh | RefreshPart::Language | RefreshPart::Reposition);
 }

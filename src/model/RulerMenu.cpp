@@ -272,11 +272,11 @@ void RulerMenu::BuildLanguageMenu() {
 
 bool RulerMenu::SelectLanguage(MenuItem* item) {
     if (item == menuEN) {
-        LanguageCode = EnglishCode.toString();
+        Language.Code = EnglishCode.toString();
     } else {
         const int i = int(LanguageItems.indexOf(item));
         if (i < 0) return false;
-        LanguageCode = LanguageCodeAt(i);
+        Language.Code = LanguageCodeAt(i);
     }
     item->SetChecked(true);
     menuLanguage->ImageIndex = item->ImageIndex;

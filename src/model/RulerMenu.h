@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/Languages.h"
 #include "model/Geometry.h"
 #include "model/MenuItem.h"
 #include "model/RadioGroup.h"
@@ -99,6 +100,8 @@ class RulerMenu {
     // language in use and shows its flag on the submenu. Returns false for an
     // item that is no language.
     bool SelectLanguage(MenuItem* item);
+    // The language in use, which SelectLanguage sets.
+    LanguageState Language;
 
     // Index of the colour scheme in use: the disabled item of ColorItems.
     int CurrentColorIndex() const;

@@ -21,6 +21,9 @@ struct RulerState {
     bool Resized = false;
     int StickOffset = 50;
     bool FirstRun = true; // the stick-to-mouse notice is still to be shown
+    // The notice why other programs' windows cannot be seen was given: once
+    // in a run of the program.
+    bool ScreenNoticeGiven = false;
 
     CustomValues Custom;
 
@@ -52,7 +55,9 @@ struct RulerState {
 // windows and the dialogs share. It knows no window.
 class RulerModel {
   public:
-    RulerModel() = default;
+    // The model's language is the one LangText reads while the model lives.
+    RulerModel() { UseLanguageState(&menu.Language); }
+    ~RulerModel() { ForgetLanguageState(&menu.Language); }
     RulerModel(const RulerModel&) = delete;
     RulerModel& operator=(const RulerModel&) = delete;
 

@@ -114,7 +114,7 @@ const Access FirstRun = {[](const RulerModel& m) -> Value { return m.state.First
                          [](Reading& r, const Value& v) { r.model.state.FirstRun = std::get<bool>(v); }};
 // A stored choice stands; the first start takes the desktop's language.
 const Access Language = {
-    [](const RulerModel&) -> Value { return LanguageCode; },
+    [](const RulerModel& model) -> Value { return model.menu.Language.Code; },
     [](Reading& r, const Value& v) {
         RulerMenu& m = r.model.menu;
         const int lang = r.stored ? LanguageIndexForSetting(std::get<QString>(v))

@@ -49,7 +49,9 @@ struct ScaleLayout {
 // Which marks and numbers the scale has for a ruler of W x H pixels.
 ScaleLayout ComputeScaleLayout(const RulerPaintParams& p, int W, int H);
 
-// The font of the numbers.
+// The font of the numbers, which the information line (with the families of
+// the language in use) and the magnifiers' read-outs share: Tahoma bold, 14
+// pixels.
 QFont RulerNumberFont();
 
 void DrawTickMark(TBitmap32& bmp, const RulerPaintParams& p, int Position, int Length);

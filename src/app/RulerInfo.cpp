@@ -5,9 +5,11 @@
 #include "measure/InfoLine.h"
 #include "model/Product.h"
 #include "platform/Desktop.h"
+#include "platform/UiScale.h"
 #include "render/CommonFunctions.h"
 #include "services/unitDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -114,9 +116,11 @@ void TfrmRuler::DrawInfoLine(const QString& text) {
     InfoLayer->Bitmap.Clear(0);
     // Never shown on the turned ruler.
     if (!m_menu.menuRotate->Checked()) {
-        const int y = m_menu.menuDown->Checked() ? 9 : 35;
-        InfoLayer->Bitmap.RenderText(17, y + 1, text, TextHighlightColor(m_state.CurrentHighlight));
-        InfoLayer->Bitmap.RenderText(16, y, text, TextShadowColor());
+        const double s = m_uiScale;
+        const int y = ScalePx(m_menu.menuDown->Checked() ? 9 : 35, s), x = ScalePx(16, s);
+        const int one = std::max(1, ScalePx(1, s));
+        InfoLayer->Bitmap.RenderText(x + one, y + one, text, TextHighlightColor(m_state.CurrentHighlight));
+        InfoLayer->Bitmap.RenderText(x, y, text, TextShadowColor());
     }
     // Only the rows of the old and the new text are painted again and sent
     // to the screen: the line changes with every move of the pointer.

@@ -18,6 +18,12 @@
 
 namespace {
 void scaleTree(QWidget* window, double s, bool recentre);
+
+// A shown window's own geometry follows the window system's reports; its
+// platform window knows what was asked for last.
+QRect requestedGeometry(const QWidget* window) {
+    return window->windowHandle() ? window->windowHandle()->geometry() : window->geometry();
+}
 const char* const ScaleKey = "scalimoUiScale";
 const char* const BaseGeometryKey = "scalimoBaseGeometry";
 const char* const AppliedGeometryKey = "scalimoAppliedGeometry";
@@ -108,16 +114,18 @@ class WindowScaling : public QObject {
         if (t == QEvent::Show && e->spontaneous()) return false; // the window system's report of it
         auto* w = static_cast<QWidget*>(o);
         if (!scaledKind(w)) return false;
-        const double s = t == QEvent::Show ? desktop().uiScale(w->geometry().center()) : WidgetUiScale(w);
         const bool scaled = w->property(ScaleKey).isValid();
-        if (s == 1.0 && !scaled) return false; // never scaled: every pixel as laid out
         // The window's own handler lays out and sets its fonts at 1x (a
-        // dialog does so at each activation): it runs on the 1x values, and
-        // the outcome is scaled before anything is painted.
+        // dialog does so at each activation, and places itself when shown):
+        // it runs on the 1x values, and the outcome is scaled before
+        // anything is painted, at the scale of the monitor it was put on.
         if (scaled) restoreBase(w);
         g_delivering = true;
         QCoreApplication::sendEvent(o, e);
         g_delivering = false;
+        const double s =
+            t == QEvent::Show ? desktop().uiScale(requestedGeometry(w).center()) : WidgetUiScale(w);
+        if (s == 1.0 && !scaled) return true; // never scaled: every pixel as laid out
         scaleTree(w, s, t == QEvent::Show);
         return true;
     }
@@ -172,9 +180,7 @@ void scaleTree(QWidget* window, double s, bool recentre) {
     const QVariant before = window->property(ScaleKey);
     if (s == 1.0 && !before.isValid()) return; // never scaled: every pixel as laid out
     window->setProperty(ScaleKey, s);
-    // A shown window's own geometry follows the window system's reports;
-    // its platform window knows what was asked for last.
-    const QRect old = window->windowHandle() ? window->windowHandle()->geometry() : window->geometry();
+    const QRect old = requestedGeometry(window);
     scaleFont(window, s);
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (child->isWindow()) continue;

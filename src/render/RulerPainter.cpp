@@ -168,6 +168,36 @@ class TickPainter {
 };
 } // namespace
 
+namespace {
+// The marks of a horizontal ruler, row by row: each row is written once from
+// left to right, with the marks in their drawing order, so every pixel ends
+// as TickPainter leaves it, without walking down each mark's column (which
+// touches one pixel in each row's cache line, more so on a thicker ruler).
+void DrawColumnTicks(TBitmap32& bmp, const RulerPaintParams& p, const QVector<Tick>& ticks, int maxLength) {
+    const int W = bmp.Width(), H = bmp.Height();
+    if (W == 0 || H == 0 || maxLength <= 0) return;
+    const TColor32 light = p.Highlight, dark = DarkenColor(p.Shadow, 20);
+    const int thick = std::max(1, ScalePx(1, p.Scale)), zero = ZeroOffset(p);
+    qsizetype from = 0;
+    for (int d = 0; d < std::min(maxLength, H); ++d) {
+        // Distance d from the scale's edge: row d from the top, or from the bottom.
+        TColor32* r = bmp.ScanLine(p.Down ? H - 1 - d : d);
+        // The marks come short, medium, long: those longer than d are the
+        // last ones.
+        while (from < ticks.size() && std::abs(ticks[from].Length) <= d)
+            ++from;
+        for (qsizetype i = from; i < ticks.size(); ++i) {
+            const Tick& t = ticks[i];
+            const int pos = t.Position + zero;
+            for (int k = 0; k < thick; ++k) {
+                if (unsigned(pos + k) < unsigned(W)) r[pos + k] = light;
+                if (unsigned(pos - 1 - k) < unsigned(W)) r[pos - 1 - k] = dark;
+            }
+        }
+    }
+}
+} // namespace
+
 void DrawTickMark(TBitmap32& bmp, const RulerPaintParams& p, int Position, int Length) {
     TickPainter(bmp, p, std::abs(Length), Position, Position).Draw(Position, Length);
 }
@@ -218,9 +248,15 @@ void DrawScale(TBitmap32& bmp, const RulerPaintParams& p) {
             first = std::min(first, t.Position);
             last = std::max(last, t.Position);
         }
-        TickPainter ticks(bmp, p, maxLength, first, last);
-        for (const Tick& t : layout.Ticks)
-            ticks.Draw(t.Position, t.Length);
+        // Lengths grow along the list (see ComputeScaleLayout); the rows of a
+        // thicker ruler are written one by one.
+        if (p.Rotated || p.Scale == 1.0) {
+            TickPainter ticks(bmp, p, maxLength, first, last);
+            for (const Tick& t : layout.Ticks)
+                ticks.Draw(t.Position, t.Length);
+        } else {
+            DrawColumnTicks(bmp, p, layout.Ticks, maxLength);
+        }
     }
     for (const ScaleNumber& n : layout.Numbers)
         DrawNumber(bmp, p, n.Text, n.Position, ScalePx(NumberOffset, p.Scale));

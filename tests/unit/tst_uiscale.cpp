@@ -21,6 +21,8 @@ class TestUiScale : public QObject {
     void marksStayInDevicePixels();
     void tickLinesGrowOnBothSidesOfTheirPlace();
     void numbersAndLogoGrow();
+    void scaleRowsAsEachMarkDrawnAlone_data();
+    void scaleRowsAsEachMarkDrawnAlone();
 };
 
 void TestUiScale::scaleFromTheDesktop_data() {
@@ -204,6 +206,48 @@ void TestUiScale::numbersAndLogoGrow() {
     QCOMPARE(two.pixel(2, 2), qRgb(255, 255, 255));
     QCOMPARE(ScaledLogo(logo, 1.25).size(), QSize(126, 41));
     QCOMPARE(ScaledLogo(logo, 1.0), logo);
+}
+
+void TestUiScale::scaleRowsAsEachMarkDrawnAlone_data() {
+    QTest::addColumn<double>("s");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<double>("pixelsPerUnit");
+    for (double s : {1.25, 2.0, 3.0})
+        for (bool down : {false, true})
+            for (double ppu : {1.0, 72 / 2.54, 1200 / 25.4})
+                QTest::addRow("scale %g %s ppu %g", s, down ? "down" : "up", ppu) << s << down << ppu;
+}
+
+// The whole scale, written row by row at a scale, has the pixels of its
+// marks drawn one by one in their order.
+void TestUiScale::scaleRowsAsEachMarkDrawnAlone() {
+    QFETCH(double, s);
+    QFETCH(bool, down);
+    QFETCH(double, pixelsPerUnit);
+    RulerPaintParams p;
+    p.ScaleShow = true;
+    p.PixelsPerUnit = pixelsPerUnit;
+    p.Up = !down;
+    p.Down = down;
+    p.HideLogo = true;
+    p.Scale = s;
+    const int W = 1500, H = ScalePx(60, s);
+    TBitmap32 whole(W, H), alone(W, H);
+    whole.Clear(0xFF000000);
+    alone.Clear(0xFF000000);
+    const ScaleLayout layout = ComputeScaleLayout(p, W, H);
+    QVERIFY(!layout.Ticks.isEmpty());
+    for (const Tick& t : layout.Ticks)
+        DrawTickMark(alone, p, t.Position, t.Length);
+    DrawScale(whole, p);
+    // The numbers lie below the marks' rows: the rows of the longest mark.
+    const int rows = ScalePx(16, s);
+    for (int d = 0; d < rows; ++d) {
+        const int y = down ? H - 1 - d : d;
+        for (int x = 0; x < W; ++x)
+            if (whole.Pixel(x, y) != alone.Pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+    }
 }
 
 QTEST_MAIN(TestUiScale)

@@ -59,21 +59,46 @@ void scaleFont(QWidget* w, double s) {
     w->setProperty(AppliedFontKey, QVariant::fromValue(w->font()));
 }
 
-void scaleGeometry(QWidget* w, double s) {
-    const QRect base = baseValue<QRect>(w, w->geometry(), BaseGeometryKey, AppliedGeometryKey);
-    QRect target = scaledRect(base, s);
-    // Text is not exactly s times as wide at s times the size (the letters
-    // are fitted to whole pixels): a caption that was fitted at 1x grows to
-    // its width rather than lose its end.
-    if (s != 1.0 && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))) {
-        const int hint = w->sizeHint().width();
-        if (hint > target.width() && base.width() >= w->fontMetrics().horizontalAdvance(QLatin1Char('x')))
-            target.setWidth(std::min(hint, ScalePx(base.width(), s) + ScalePx(base.width(), s) / 5));
+// Text is not exactly s times as wide and tall at s times the size (the
+// letters are fitted to whole pixels): a caption that was fitted at 1x and
+// no longer fits its place is drawn a pixel or two smaller, never larger
+// than its place, so it neither loses its end nor runs into its neighbour.
+void fitCaption(QWidget* w, double s) {
+    if (s == 1.0 || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))) return;
+    if (auto* l = qobject_cast<QLabel*>(w); l && (l->wordWrap() || !l->pixmap().isNull())) return;
+    QFont f = w->font();
+    if (f.pixelSize() <= 0) return;
+    const int smallest = f.pixelSize() - std::max(1, ScalePx(2, s));
+    auto fits = [&] {
+        const QSize hint = w->sizeHint();
+        return hint.width() <= w->width() && hint.height() <= w->height();
+    };
+    while (!fits() && f.pixelSize() > smallest) {
+        f.setPixelSize(f.pixelSize() - 1);
+        w->setFont(f);
     }
+    w->setProperty(AppliedFontKey, QVariant::fromValue(w->font()));
+}
+
+void scaleGeometry(QWidget* w, double s) {
+    const QVariant applied = w->property(AppliedGeometryKey);
+    if (applied.isValid() && applied.toRect() != w->geometry() && applied.toRect().topLeft() == w->pos()) {
+        // Resized in place while shown at the scale (a label fitted to its
+        // new text with adjustSize): a size at the scale already.
+        const QRect kept = w->property(BaseGeometryKey).toRect();
+        w->setProperty(BaseGeometryKey,
+                       QRect(kept.topLeft(), QSize(qRound(w->width() / s), qRound(w->height() / s))));
+        w->setProperty(AppliedGeometryKey, w->geometry());
+        fitCaption(w, s);
+        return;
+    }
+    const QRect base = baseValue<QRect>(w, w->geometry(), BaseGeometryKey, AppliedGeometryKey);
+    const QRect target = scaledRect(base, s);
     const bool fixed = w->minimumSize() == w->maximumSize() && !w->minimumSize().isEmpty();
     if (fixed) w->setFixedSize(target.size());
     w->setGeometry(target);
     w->setProperty(AppliedGeometryKey, w->geometry());
+    fitCaption(w, s);
 }
 
 bool g_delivering = false;

@@ -14,7 +14,10 @@ class QWidget;
 // code; when one is shown it takes the scale of the monitor it lies on, and
 // its size, its children's places and sizes and its fonts are multiplied by
 // it. What the code sets again afterwards at 1x (a new text, a new layout)
-// is taken as the new 1x value at the next showing. Menus (Qt::Popup) follow
+// is taken as the new 1x value at the next showing, or at once where it
+// moves the widget; a widget resized in place while shown (adjustSize of a
+// label, a field's new width) is taken to have been given a size at the
+// window's scale (WidgetUiScale). Menus (Qt::Popup) follow
 // the scale set with SetMenuUiScale; the ruler and the measuring windows
 // (Qt::Tool) scale their own drawing.
 

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds, and runs every
-# test: unit, gui and e2e (build/), a one-minute soak of the sanitizer build
-# (build-soak/), then the fuzzers for 60 s each
-# (build-fuzz/, clang with sanitizers). Non-zero when the formatting check
-# or either run fails.
+# Everything the project checks, in this order:
+#   1. installs the Debian packages that are missing (scripts/deps.sh; stops
+#      when that fails);
+#   2. checks the formatting (scripts/check-format.sh, which shows the diff);
+#      a failure here does not stop the rest;
+#   3. builds the program, the tests and the benchmarks in build/ (stops when
+#      the build fails) and runs every ctest test there: unit, gui and e2e;
+#   4. a one-minute soak of the sanitizer build (build-soak/, seed 1);
+#   5. builds the fuzzers fuzz_ini and fuzz_languages with clang in
+#      build-fuzz/ (stops when that fails) and runs each under ctest, 60 s by
+#      default (SCALIMO_FUZZ_SECONDS).
+# The exit status is that of the first of the ctest run, the soak and the
+# fuzzers' run that failed, else that of the formatting check.
 set -u
 cd "$(dirname "$0")"
 source scripts/deps.sh

@@ -53,9 +53,13 @@ void TfrmRuler::menuCustomizeClick(MenuItem*) {
 void TfrmRuler::menuManualConfigClick(MenuItem*) {
     // The help folder found beside the program or in the installed data.
     const QString help = HelpFileName(m_exePath) + QStringLiteral("::") + QLatin1String(HelpTopicMonitors);
-    const int answer = ShowMessageDialogEx(
-        QString::fromLatin1(ProductName), LangText(208) + QStringLiteral("\r\r") + LangText(209),
-        {LangText(100), LangText(101), LangText(84)}, help, 3, true, DialogIconInformation, RulerRect());
+    const int answer = ShowMessageDialogEx({.Caption = QString::fromLatin1(ProductName),
+                                            .Message = LangText(208) + QStringLiteral("\r\r") + LangText(209),
+                                            .Buttons = {LangText(100), LangText(101), LangText(84)},
+                                            .HelpReference = help,
+                                            .HelpButton = 3,
+                                            .Icon = DialogIconInformation,
+                                            .Owner = RulerRect()});
     if (answer == 1) showDialog(frmMultiMonSetup.get());
 }
 

@@ -36,13 +36,12 @@ void TfrmRuler::menuAutostartClick(MenuItem*) {
     // The item shows whether the entry is there, also after a failure.
     const AutostartResult r = ApplyAutostart(!item->Checked(), m_exePath);
     item->SetChecked(r.entryExists);
-    if (r.error)
-        ShowMessageDialog(QString::fromLatin1(ProductName), *r.error, {LangText(100)}, DialogIconError,
-                          RulerRect());
+    if (!r.applied) ShowProductMessage(r.applied.error(), DialogIconError, RulerRect());
 }
 
 void TfrmRuler::OpenHelp(const QString& topic) {
-    OpenHelpTopic(HelpFileName(m_exePath), topic, RulerRect());
+    const Result<void> opened = OpenHelpTopic(HelpFileName(m_exePath), topic);
+    if (!opened) ShowProductMessage(opened.error(), DialogIconError, RulerRect());
 }
 
 void TfrmRuler::menuHelpClick(MenuItem*) {

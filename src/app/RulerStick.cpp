@@ -22,8 +22,7 @@ void TfrmRuler::menuStickToMouseClick(MenuItem*) {
     SetStick();
     if (m_state.FirstRun) {
         // How to reach the menu of a ruler that keeps away from the pointer.
-        ShowMessageDialog(QString::fromLatin1(ProductName), LangText(202), {LangText(100)}, DialogIconWarning,
-                          RulerRect());
+        ShowProductMessage(LangText(202), DialogIconWarning, RulerRect());
         m_state.FirstRun = false;
     }
 }

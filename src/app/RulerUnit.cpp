@@ -265,9 +265,7 @@ void TfrmRuler::FormDestroy(ExitReport report) {
     StopOnlineCheck();
     if (const auto failed = WriteSettings()) {
         qWarning("%s: %s", qPrintable(failed->Message()), qPrintable(failed->reason));
-        if (report == ExitReport::Dialog)
-            ShowMessageDialog(QString::fromLatin1(ProductName), failed->Message(), {LangText(100)},
-                              DialogIconError, RulerRect());
+        if (report == ExitReport::Dialog) ShowProductMessage(failed->Message(), DialogIconError, RulerRect());
     }
     if (RulerImage) RulerImage->FreeLayers();
     InfoLayer = LogoLayer = nullptr;

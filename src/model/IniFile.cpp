@@ -1,18 +1,15 @@
 #include "model/IniFile.h"
 
-#include <QFile>
+#include "platform/Files.h"
+
 #include <QLocale>
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -230,37 +227,16 @@ struct IniFile::Found {
 
 IniFile::IniFile(const QString& fileName) : m_fileName(fileName) {
     // Only a regular file is read; anything else (a FIFO, a device, a socket,
-    // a folder) reads as no file. Opening a FIFO waits for a writer and a
-    // device may never end or may act on being opened, so the type is checked
-    // before opening. It is checked again on what was opened, in case the
-    // name was replaced in between, and O_NONBLOCK keeps that open from
-    // waiting on a FIFO (it changes nothing for reading a regular file).
-    const QByteArray path = QFile::encodeName(fileName);
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        m_loadError = qt_error_string(errno);
+    // a folder) reads as no file, and is never opened.
+    Result<std::optional<QByteArray>> read = readRegularFile(fileName, MaxFileSize);
+    if (!read) {
+        m_loadError = read.error();
         return;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        m_loadError = file.errorString();
-        return;
-    }
-    // Bounded read: a damaged or foreign file could be huge, or still growing.
-    QByteArray bytes = file.read(MaxFileSize + 1);
+    if (!*read) return;
+    QByteArray bytes = std::move(**read);
     if (bytes.size() > MaxFileSize) {
         m_loadError = QStringLiteral("%1 is too large to be a settings file").arg(fileName);
-        return;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        m_loadError = file.errorString();
         return;
     }
     Load(std::move(bytes), DefaultParseLimit);
@@ -426,24 +402,19 @@ QString IniFile::FormatFloat(double value) {
     return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
-bool IniFile::Save(QString* error) {
-    const auto fail = [error](const QString& why) {
-        if (error) *error = why;
-        return false;
-    };
+Result<void> IniFile::Save() {
+    const auto fail = [](const QString& why) { return Failure{why}; };
     if (m_fileName.isEmpty()) return fail(QStringLiteral("The settings have no file name"));
     if (!m_loadError.isEmpty()) return fail(m_loadError);
     // QSaveFile follows symbolic links: the file at the end of them is
     // replaced, with the temporary file beside it, and the links stay. What
     // is there must be a regular file or nothing; a FIFO, device, socket or
     // folder is never renamed over.
-    struct stat st;
-    if (::stat(QFile::encodeName(m_fileName).constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return fail(QStringLiteral("%1 is a folder").arg(m_fileName));
-        if (!S_ISREG(st.st_mode)) return fail(QStringLiteral("%1 is not a regular file").arg(m_fileName));
-    } else if (errno != ENOENT) {
-        return fail(qt_error_string(errno));
-    }
+    const Result<FileKind> kind = fileKindAt(m_fileName);
+    if (!kind) return fail(kind.error());
+    if (*kind == FileKind::Folder) return fail(QStringLiteral("%1 is a folder").arg(m_fileName));
+    if (*kind != FileKind::Regular && *kind != FileKind::None)
+        return fail(QStringLiteral("%1 is not a regular file").arg(m_fileName));
     QSaveFile file(m_fileName);
     // Unbuffered, so that each write reaches the temporary file here and its
     // failure is seen: commit() flushes a buffer without checking that, and
@@ -458,5 +429,5 @@ bool IniFile::Save(QString* error) {
         return fail(why);
     }
     if (!file.commit()) return fail(file.errorString());
-    return true;
+    return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -72,10 +74,10 @@ class IniFile {
     // symbolic links the file they lead to is written, with the temporary
     // file beside it, and the links stay. Only a regular file is replaced:
     // anything else there (a FIFO, a device, a socket, a folder) makes the
-    // save fail without touching it. On failure the old file is untouched,
-    // *error (if given) says why and false is returned. A file that existed
-    // but could not be loaded is never replaced.
-    bool Save(QString* error = nullptr);
+    // save fail without touching it. On failure the old file is untouched
+    // and the result says why. A file that existed but could not be loaded
+    // is never replaced.
+    Result<void> Save();
 
   private:
     IniFile() = default;

@@ -215,7 +215,7 @@ std::optional<SettingsSaveError> SaveSettingsFile(const RulerModel& model, const
     WriteSettings(model, ini);
     // The whole file is replaced at once (temporary file, then rename), so a
     // failure leaves the previous file as it was.
-    QString reason;
-    if (ini.Save(&reason)) return std::nullopt;
-    return SettingsSaveError{QFileInfo(path).absoluteFilePath(), reason};
+    const Result<void> saved = ini.Save();
+    if (saved) return std::nullopt;
+    return SettingsSaveError{QFileInfo(path).absoluteFilePath(), saved.error()};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -165,9 +167,9 @@ class Desktop {
     // session may take no entry for some paths.
     virtual bool autostartCanStart(const QString& program) const = 0;
     // Writes the entry for the program's full path; on failure, why.
-    virtual std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) = 0;
+    virtual Result<void> writeAutostartEntry(const QString& name, const QString& program) = 0;
     // Removes the entry; on failure, why.
-    virtual std::optional<QString> removeAutostartEntry(const QString& name) = 0;
+    virtual Result<void> removeAutostartEntry(const QString& name) = 0;
 
     // Starts a program with an argument list (never through a shell) in a
     // working folder, without waiting for it. NotFound: nothing that can be

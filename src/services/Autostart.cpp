@@ -13,15 +13,17 @@ AutostartResult ApplyAutostart(bool on, const QString& exePath) {
     AutostartResult result;
     if (!on) {
         if (d.autostartEntryExists(name)) {
-            if (const std::optional<QString> failed = d.removeAutostartEntry(name))
-                result.error = QStringLiteral("Unable to remove the autostart entry.\n\n%1").arg(*failed);
+            if (const Result<void> removed = d.removeAutostartEntry(name); !removed)
+                result.applied = Failure{
+                    QStringLiteral("Unable to remove the autostart entry.\n\n%1").arg(removed.error())};
         }
     } else if (!d.autostartEntryExists(name)) {
         if (!d.autostartCanStart(program)) {
-            result.error =
-                LangText(211) + QStringLiteral("\n\n") + displayFilePath(QFileInfo(program).absolutePath());
-        } else if (const std::optional<QString> failed = d.writeAutostartEntry(name, program)) {
-            result.error = QStringLiteral("Unable to write the autostart entry.\n\n%1").arg(*failed);
+            result.applied = Failure{LangText(211) + QStringLiteral("\n\n") +
+                                     displayFilePath(QFileInfo(program).absolutePath())};
+        } else if (const Result<void> written = d.writeAutostartEntry(name, program); !written) {
+            result.applied =
+                Failure{QStringLiteral("Unable to write the autostart entry.\n\n%1").arg(written.error())};
         }
     }
     // What is there now, whatever was asked for and whatever failed.

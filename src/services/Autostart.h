@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
-#include <optional>
 
 // The entry that starts the program when the user logs in. Only the menu
 // command touches it; at start-up the item's state comes from the settings.
@@ -9,8 +10,8 @@ inline constexpr const char* AutostartName = "Scalimo";
 
 // What switching the entry on or off left behind.
 struct AutostartResult {
-    bool entryExists = false;     // the state menuAutostart must show
-    std::optional<QString> error; // the message for the user when it failed
+    bool entryExists = false; // the state menuAutostart must show
+    Result<void> applied;     // failed: the message for the user
 };
 
 // Follows menuAutostart's wanted state: on writes the entry for the

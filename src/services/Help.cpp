@@ -1,11 +1,8 @@
 #include "services/Help.h"
 
-#include "lang/Languages.h"
-#include "model/Product.h"
 #include "model/ProgramFiles.h"
 #include "platform/Desktop.h"
 #include "services/DialogLayout.h"
-#include "services/unitDialog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,25 +16,25 @@ QUrl HelpTopicUrl(const QString& helpFile, const QString& topic) {
     return HelpReferenceUrl(topic.isEmpty() ? helpFile : helpFile + QStringLiteral("::") + topic);
 }
 
-std::optional<QString> HelpPageProblem(const QUrl& page) {
+Result<void> CheckHelpPage(const QUrl& page) {
     const QString path = page.toLocalFile();
-    if (path.isEmpty()) return QStringLiteral("No help page is named.");
+    if (path.isEmpty()) return Failure{QStringLiteral("No help page is named.")};
     QFile file(path);
-    if (!QFileInfo(path).isFile()) return QStringLiteral("%1\n\nThe file does not exist.").arg(path);
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("%1\n\n%2").arg(path, file.errorString());
-    return std::nullopt;
+    if (!QFileInfo(path).isFile()) return Failure{QStringLiteral("%1\n\nThe file does not exist.").arg(path)};
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("%1\n\n%2").arg(path, file.errorString())};
+    return {};
 }
 
-bool OpenHelpTopic(const QString& helpFile, const QString& topic, const QRect& owner) {
-    return OpenHelpPage(HelpTopicUrl(helpFile, topic), owner);
+Result<void> OpenHelpTopic(const QString& helpFile, const QString& topic) {
+    return OpenHelpPage(HelpTopicUrl(helpFile, topic));
 }
 
-bool OpenHelpPage(const QUrl& page, const QRect& owner) {
-    std::optional<QString> problem = HelpPageProblem(page);
-    if (!problem && !desktop().openUrl(page))
-        problem =
-            QStringLiteral("%1\n\nNo program to show the page could be started.").arg(page.toLocalFile());
-    if (!problem) return true;
-    ShowMessageDialog(QString::fromLatin1(ProductName), *problem, {LangText(100)}, DialogIconError, owner);
-    return false;
+Result<void> OpenHelpPage(const QUrl& page) {
+    Result<void> readable = CheckHelpPage(page);
+    if (!readable) return readable;
+    if (!desktop().openUrl(page))
+        return Failure{
+            QStringLiteral("%1\n\nNo program to show the page could be started.").arg(page.toLocalFile())};
+    return {};
 }

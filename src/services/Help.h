@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QRect>
+#include "platform/Result.h"
+
 #include <QString>
 #include <QUrl>
-#include <optional>
 
 // The help pages: HTML in a folder "help", beside the executable or in the
 // installed data folder, opened in the default browser.
@@ -21,13 +21,14 @@ inline constexpr const char* HelpTopics[] = {HelpTopicMonitors, HelpTopicCustom}
 // The page of a topic ("2B_Behavior.htm#Multiple"; empty: the start page).
 QUrl HelpTopicUrl(const QString& helpFile, const QString& topic);
 
-// Why the page cannot be opened (it is missing or unreadable), or nothing.
-std::optional<QString> HelpPageProblem(const QUrl& page);
+// Whether the page can be opened; the reason when it is missing or
+// unreadable.
+Result<void> CheckHelpPage(const QUrl& page);
 
-// Opens a topic. A missing page, or no program to show it, gives an error
-// box over owner with the reason; the program goes on. Returns true when the
-// page was handed to the browser.
-bool OpenHelpTopic(const QString& helpFile, const QString& topic, const QRect& owner);
+// Opens a topic: the page handed to the browser, or the reason it was not (a
+// missing page, no program to show it), for the caller to show. Nothing
+// here talks to the user.
+Result<void> OpenHelpTopic(const QString& helpFile, const QString& topic);
 
 // The same for a page named by its address.
-bool OpenHelpPage(const QUrl& page, const QRect& owner);
+Result<void> OpenHelpPage(const QUrl& page);

@@ -3,6 +3,7 @@
 #include "services/Help.h"
 
 #include "lang/Languages.h"
+#include "model/Product.h"
 
 #include "platform/Desktop.h"
 #include "render/TBitmap32.h"
@@ -83,8 +84,9 @@ void TbtnAnswer::btnAnswerKeyPress(QKeyEvent* e) {
 }
 
 void TbtnAnswer::btnHelpClick() {
-    // A missing page gives its own error box over this one, which stays open.
-    OpenHelpPage(HelpReferenceUrl(m_dialog->HelpReference()), m_dialog->geometry());
+    // A missing page gives an error box over this one, which stays open.
+    const Result<void> opened = OpenHelpPage(HelpReferenceUrl(m_dialog->HelpReference()));
+    if (!opened) ShowProductMessage(opened.error(), DialogIconError, m_dialog->geometry());
 }
 
 TfrmDialog::TfrmDialog(const MessageDialogParams& p) : QDialog(nullptr), m_systemMenu(p.SystemMenu) {
@@ -177,17 +179,19 @@ void TfrmDialog::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e); // rejects: no answer
 }
 
-int ShowMessageDialogEx(const QString& Caption, const QString& Message, const QStringList& Buttons,
-                        const QString& HelpReference, int HelpButton, bool SystemMenu, quint8 Icon,
-                        const QRect& Owner) {
-    if (Buttons.isEmpty()) return 0; // nothing could close the dialog
-    registerFonts();                 // the dialog's font is Tahoma
-    TfrmDialog dialog({Caption, Message, Buttons, HelpReference, HelpButton, SystemMenu, Icon, Owner});
+int ShowMessageDialogEx(const MessageDialogParams& params) {
+    if (params.Buttons.isEmpty()) return 0; // nothing could close the dialog
+    registerFonts();                        // the dialog's font is Tahoma
+    TfrmDialog dialog(params);
     dialog.exec();
     return dialog.Answer();
 }
 
 int ShowMessageDialog(const QString& Caption, const QString& Message, const QStringList& Buttons, quint8 Icon,
                       const QRect& Owner) {
-    return ShowMessageDialogEx(Caption, Message, Buttons, QString(), 0, true, Icon, Owner);
+    return ShowMessageDialogEx({Caption, Message, Buttons, QString(), 0, true, Icon, Owner});
+}
+
+void ShowProductMessage(const QString& Message, quint8 Icon, const QRect& Owner) {
+    ShowMessageDialog(QString::fromLatin1(ProductName), Message, {LangText(100)}, Icon, Owner);
 }

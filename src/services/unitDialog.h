@@ -30,14 +30,11 @@ inline constexpr quint8 DialogIconError = 4;
 int ShowMessageDialog(const QString& Caption, const QString& Message, const QStringList& Buttons, quint8 Icon,
                       const QRect& Owner = QRect());
 
-// Full form. HelpReference is "<help file>::<page>#<anchor>" (see
-// HelpReferenceUrl); HelpButton 0 means none, n makes the n-th button a help
-// button that opens the reference, leaves the dialog open and never answers.
-// Without SystemMenu the window has no close box and Escape does nothing.
-int ShowMessageDialogEx(const QString& Caption, const QString& Message, const QStringList& Buttons,
-                        const QString& HelpReference, int HelpButton, bool SystemMenu, quint8 Icon,
-                        const QRect& Owner = QRect());
-
+// Everything the message dialog is built from. HelpReference is
+// "<help file>::<page>#<anchor>" (see HelpReferenceUrl); HelpButton 0 means
+// none, n makes the n-th button a help button that opens the reference,
+// leaves the dialog open and never answers. Without SystemMenu the window has
+// no close box and Escape does nothing.
 struct MessageDialogParams {
     QString Caption;
     QString Message;
@@ -48,6 +45,13 @@ struct MessageDialogParams {
     quint8 Icon = DialogIconNone;
     QRect Owner; // the dialog is centred over it; empty: the primary screen
 };
+
+// Full form of ShowMessageDialog.
+int ShowMessageDialogEx(const MessageDialogParams& params);
+
+// The program's message with one OK button (text 100) under the product's
+// name: a failure's reason (DialogIconError), a warning, a notice.
+void ShowProductMessage(const QString& Message, quint8 Icon, const QRect& Owner);
 
 class TfrmDialog;
 

@@ -184,11 +184,19 @@ void TestMessageDialog::escapeAndCloseBox() {
         stayed = dlg->isVisible();
         if (stayed) QTest::mouseClick(dlg->Buttons()[1], Qt::LeftButton);
     });
-    const int result = ShowMessageDialogEx(ProductName, "Message", {"OK", "Cancel"}, QString(), 0, systemMenu,
-                                           DialogIconInformation);
+    const int result = ShowMessageDialogEx(
+        {ProductName, "Message", {"OK", "Cancel"}, QString(), 0, systemMenu, DialogIconInformation});
     QCOMPARE(stayed, !closes);
     QCOMPARE(result, closes ? 0 : 2);
 }
+
+namespace {
+// A question whose third button opens the help reference.
+MessageDialogParams ReadTheHelpFirst(const QString& reference) {
+    return {ProductName, "Read the help first.", {"OK", "Cancel", "Help"}, reference, 3,
+            true,        DialogIconInformation};
+}
+} // namespace
 
 void TestMessageDialog::helpButtonOpensTopicAndStays() {
     QTemporaryDir dir;
@@ -206,8 +214,7 @@ void TestMessageDialog::helpButtonOpensTopicAndStays() {
         openedWhileShown = m_desktop.openedUrls;
         QTest::mouseClick(dlg->Buttons()[0], Qt::LeftButton);
     });
-    const int result = ShowMessageDialogEx(ProductName, "Read the help first.", {"OK", "Cancel", "Help"},
-                                           reference, 3, true, DialogIconInformation);
+    const int result = ShowMessageDialogEx(ReadTheHelpFirst(reference));
     QVERIFY(stayed);
     QUrl topic = QUrl::fromLocalFile(dir.filePath("help/2B_Behavior.htm"));
     topic.setFragment("Multiple");
@@ -232,8 +239,7 @@ void TestMessageDialog::missingHelpPageGivesAnErrorAndTheDialogStays() {
         QVERIFY(dlg->isVisible());
         dlg->Buttons()[1]->click();
     });
-    const int result = ShowMessageDialogEx(ProductName, "Read the help first.", {"OK", "Cancel", "Help"},
-                                           reference, 3, true, DialogIconInformation);
+    const int result = ShowMessageDialogEx(ReadTheHelpFirst(reference));
     QVERIFY2(error.contains(dir.filePath("help/2B_Behavior.htm")) && error.contains("does not exist"),
              qPrintable(error));
     QVERIFY(stayedUnder);

@@ -39,16 +39,16 @@ bool FakeDesktop::showTopmost(QWidget* w) {
     return true;
 }
 
-std::optional<QString> FakeDesktop::writeAutostartEntry(const QString& name, const QString& program) {
+Result<void> FakeDesktop::writeAutostartEntry(const QString& name, const QString& program) {
     autostartWrites << name + '=' + program;
-    if (autostartWriteError) return autostartWriteError;
+    if (autostartWriteError) return Failure{*autostartWriteError};
     autostartEntries << name;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> FakeDesktop::removeAutostartEntry(const QString& name) {
+Result<void> FakeDesktop::removeAutostartEntry(const QString& name) {
     autostartRemovals << name;
-    if (autostartRemoveError) return autostartRemoveError;
+    if (autostartRemoveError) return Failure{*autostartRemoveError};
     autostartEntries.removeAll(name);
-    return std::nullopt;
+    return {};
 }

@@ -72,8 +72,8 @@ class FakeDesktop : public Desktop {
     }
     bool autostartEntryExists(const QString& name) const override { return autostartEntries.contains(name); }
     bool autostartCanStart(const QString&) const override { return autostartStartable; }
-    std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) override;
-    std::optional<QString> removeAutostartEntry(const QString& name) override;
+    Result<void> writeAutostartEntry(const QString& name, const QString& program) override;
+    Result<void> removeAutostartEntry(const QString& name) override;
     StartResult startProgram(const QString& program, const QStringList& arguments,
                              const QString& workingFolder) override {
         startedPrograms << Started{program, arguments, workingFolder};

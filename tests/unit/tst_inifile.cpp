@@ -27,6 +27,13 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
+// Saves; error gets the reason of a failure.
+bool SaveFile(IniFile& ini, QString& error) {
+    const Result<void> saved = ini.Save();
+    error = saved.error();
+    return saved.ok();
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -111,7 +118,7 @@ class TestIniFile : public QObject {
         ini.ReadString(QStringLiteral("Display"), QStringLiteral("Size"), QString());
         QCOMPARE(ini.ToBytes(), bytes);
         QString error;
-        QVERIFY2(ini.Save(&error), qPrintable(error));
+        QVERIFY2(SaveFile(ini, error), qPrintable(error));
         QCOMPARE(ReadAll(path), bytes);
         // Also when only a few bytes are parsed and the rest is carried along.
         QCOMPARE(IniFile::FromBytes(bytes, 5).ToBytes(), bytes);
@@ -537,7 +544,7 @@ class TestIniFile : public QObject {
         ini.WriteInteger(QStringLiteral("Display"), QStringLiteral("Color"), 3);
         ini.WriteBool(QStringLiteral("General"), QStringLiteral("AutoStart"), true);
         QString error;
-        QVERIFY2(ini.Save(&error), qPrintable(error));
+        QVERIFY2(SaveFile(ini, error), qPrintable(error));
 
         const IniFile reread(path);
         QCOMPARE(reread.ReadString(QStringLiteral("Display"), QStringLiteral("Size"), QString()),
@@ -561,10 +568,10 @@ class TestIniFile : public QObject {
         QVERIFY(!ini.SectionExists(QStringLiteral("A")));
         ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 1);
         QString error;
-        QVERIFY2(ini.Save(&error), qPrintable(error));
+        QVERIFY2(SaveFile(ini, error), qPrintable(error));
         QCOMPARE(ReadAll(path), QByteArray("[A]\nk=1\n"));
         ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 22);
-        QVERIFY2(ini.Save(&error), qPrintable(error));
+        QVERIFY2(SaveFile(ini, error), qPrintable(error));
         QCOMPARE(ReadAll(path), QByteArray("[A]\nk=22\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("scalimo.ini")});
@@ -619,7 +626,7 @@ class TestIniFile : public QObject {
         // A reader, so that opening the FIFO for writing does not block.
         const int reader = fifo ? ::open(encoded.constData(), O_RDONLY | O_NONBLOCK) : -1;
         QString error;
-        const bool saved = ini.Save(&error);
+        const bool saved = SaveFile(ini, error);
         if (reader >= 0) ::close(reader);
         QVERIFY(!saved);
         QVERIFY(!error.isEmpty());
@@ -662,7 +669,7 @@ class TestIniFile : public QObject {
         // only go beside the target (root writes regardless).
         QVERIFY(QFile::setPermissions(links, QFile::ReadOwner | QFile::ExeOwner));
         QString error;
-        const bool saved = ini.Save(&error);
+        const bool saved = SaveFile(ini, error);
         QVERIFY(QFile::setPermissions(links, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY2(saved, qPrintable(error));
 
@@ -720,15 +727,15 @@ class TestIniFile : public QObject {
             small.rlim_cur = sizeLimit;
             const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
             QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-            saved = ini.Save(&error);
+            saved = SaveFile(ini, error);
             setrlimit(RLIMIT_FSIZE, &previous);
             std::signal(SIGXFSZ, oldHandler);
         } else if (how == QLatin1String("read-only")) {
             QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-            saved = ini.Save(&error);
+            saved = SaveFile(ini, error);
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         } else {
-            saved = ini.Save(&error);
+            saved = SaveFile(ini, error);
         }
         QVERIFY(!saved);
         QVERIFY(!error.isEmpty());

@@ -3,7 +3,7 @@
 // address, and where the settings file and the data folders are found.
 #include "model/ProgramFiles.h"
 #include "model/WebSites.h"
-#include "platform/x11/XdgDesktopEntry.h"
+#include "platform/xdg/XdgDesktopEntry.h"
 #include "services/Help.h"
 #include "services/VersionRules.h"
 #include "services/WebLinks.h"

@@ -94,15 +94,15 @@ void TestSystemDesktop::autostartEntryPlaces() {
     Desktop& d = systemDesktop();
     QTEST(d.autostartEntryExists("Scalimo"), "existsBefore");
 
-    const std::optional<QString> failed = d.writeAutostartEntry("Scalimo", "/opt/my tools/scalimo");
-    QCOMPARE(!failed.has_value(), written);
+    const Result<void> failed = d.writeAutostartEntry("Scalimo", "/opt/my tools/scalimo");
+    QCOMPARE(failed.ok(), written);
     QCOMPARE(d.autostartEntryExists("Scalimo"), written);
     if (written) {
         QFile f(tmp.filePath(entryFile));
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
         QVERIFY(f.readAll().contains("\nExec=\"/opt/my tools/scalimo\"\n"));
     } else {
-        QVERIFY2(failed->contains(entry), qPrintable(*failed));
+        QVERIFY2(failed.error().contains(entry), qPrintable(failed.error()));
     }
     if (before == "relative") QVERIFY(!tmp.exists("cwd/config"));
 }
@@ -110,8 +110,8 @@ void TestSystemDesktop::autostartEntryPlaces() {
 void TestSystemDesktop::removingTheEntry() {
     const QDir tmp(m_dir->path());
     Desktop& d = systemDesktop();
-    QVERIFY(!d.writeAutostartEntry("Scalimo", "/usr/bin/scalimo"));
-    QVERIFY(!d.removeAutostartEntry("Scalimo"));
+    QVERIFY(d.writeAutostartEntry("Scalimo", "/usr/bin/scalimo").ok());
+    QVERIFY(d.removeAutostartEntry("Scalimo").ok());
     QVERIFY(!d.autostartEntryExists("Scalimo"));
     QVERIFY(!tmp.exists("config/autostart/Scalimo.desktop"));
     // Through a link: the link goes, the file it leads to stays.
@@ -119,7 +119,7 @@ void TestSystemDesktop::removingTheEntry() {
     QVERIFY(QFile::link(tmp.filePath("elsewhere/entry.desktop"),
                         tmp.filePath("config/autostart/Scalimo.desktop")));
     QVERIFY(d.autostartEntryExists("Scalimo"));
-    QVERIFY(!d.removeAutostartEntry("Scalimo"));
+    QVERIFY(d.removeAutostartEntry("Scalimo").ok());
     QVERIFY(!d.autostartEntryExists("Scalimo"));
     QVERIFY(tmp.exists("elsewhere/entry.desktop"));
 }

@@ -60,10 +60,10 @@ class WaylandDesktop : public Desktop {
     bool openUrl(const QUrl& url) override { return m_x11.openUrl(url); }
     bool autostartEntryExists(const QString& name) const override { return m_x11.autostartEntryExists(name); }
     bool autostartCanStart(const QString& program) const override { return m_x11.autostartCanStart(program); }
-    std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) override {
+    Result<void> writeAutostartEntry(const QString& name, const QString& program) override {
         return m_x11.writeAutostartEntry(name, program);
     }
-    std::optional<QString> removeAutostartEntry(const QString& name) override {
+    Result<void> removeAutostartEntry(const QString& name) override {
         return m_x11.removeAutostartEntry(name);
     }
     StartResult startProgram(const QString& program, const QStringList& arguments,

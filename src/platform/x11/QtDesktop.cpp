@@ -1,31 +1,24 @@
 #include "platform/x11/QtDesktop.h"
 #include "platform/x11/DesktopScale.h"
 
-#include "platform/GlyphCopies.h"
-#include "platform/ProgramPath.h"
+#include "platform/Files.h"
+#include "platform/posix/Programs.h"
 #include "platform/x11/X11ChangeWatch.h"
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/XdgDesktopEntry.h"
+#include "platform/xdg/XdgAutostart.h"
+#include "platform/xdg/XdgFolders.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPixmap>
-#include <QProcess>
-#include <QSaveFile>
 #include <QScreen>
-#include <QSettings>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
 
-#include <sys/stat.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -712,76 +705,32 @@ bool QtDesktop::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-namespace {
-QString autostartEntryPath(const QString& name) {
-    return AutostartEntryPath(XdgConfigHome(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()), name);
-}
-
-// The program's path as text for the entry; empty when its bytes are no
-// text (an entry is UTF-8 and could not name it).
-QString entryProgramText(const QString& program) {
-    const QByteArray bytes = nativeFilePath(program);
-    const QString text = QFile::decodeName(bytes);
-    return QFile::encodeName(text) == bytes ? text : QString();
-}
-} // namespace
-
+// The autostart entry and the machine-wide settings follow the XDG rules
+// (xdg/), programs start as on every POSIX system (posix/).
 bool QtDesktop::autostartEntryExists(const QString& name) const {
-    // Through links: a link to an entry file is an entry.
-    return QFileInfo(autostartEntryPath(name)).isFile();
+    return xdgAutostartEntryExists(name);
 }
 
 bool QtDesktop::autostartCanStart(const QString& program) const {
-    const QString text = entryProgramText(program);
-    return !text.isEmpty() && ProgramExecValue(text).has_value();
+    return xdgAutostartCanStart(program);
 }
 
-std::optional<QString> QtDesktop::writeAutostartEntry(const QString& name, const QString& program) {
-    const QString path = autostartEntryPath(name);
-    const QString programText = entryProgramText(program);
-    const std::optional<QString> text =
-        programText.isEmpty() ? std::nullopt : AutostartEntryText(name, programText);
-    if (!text) return QStringLiteral("No entry can start %1").arg(displayFilePath(program));
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) return QStringLiteral("Unable to create the folder %1").arg(folder);
-    // Written whole or not at all: the session never reads half an entry.
-    // Through a link, the file it leads to is written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("%1: %2").arg(path, file.errorString());
-    const QByteArray bytes = text->toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
-    if (!autostartEntryExists(name)) return QStringLiteral("%1: the entry was not written").arg(path);
-    return std::nullopt;
+Result<void> QtDesktop::writeAutostartEntry(const QString& name, const QString& program) {
+    return xdgWriteAutostartEntry(name, program);
 }
 
-std::optional<QString> QtDesktop::removeAutostartEntry(const QString& name) {
-    QFile file(autostartEntryPath(name));
-    if (!file.remove()) return QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
-    return std::nullopt;
+Result<void> QtDesktop::removeAutostartEntry(const QString& name) {
+    return xdgRemoveAutostartEntry(name);
 }
 
 Desktop::StartResult QtDesktop::startProgram(const QString& program, const QStringList& arguments,
                                              const QString& workingFolder) {
-    const QFileInfo file(program);
-    // Only a full path: a relative one would depend on the current folder.
-    if (!QDir::isAbsolutePath(program) || !file.isFile() || !file.isExecutable())
-        return StartResult::NotFound;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingFolder);
-    // The system refused to run the file (a script without "#!", a missing
-    // interpreter, a binary for another machine): nothing that starts.
-    return process.startDetached() ? StartResult::Started : StartResult::NotFound;
+    return startDetachedProgram(program, arguments, workingFolder);
 }
 
 QString QtDesktop::systemSetting(const QString& organization, const QString& application,
                                  const QString& key) const {
-    // /etc/xdg/<organization>/<application>.conf here; the registry's
-    // machine-wide key on Windows.
-    const QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, organization, application);
-    return settings.value(key).toString();
+    return xdgSystemSetting(organization, application, key);
 }
 
 QStringList QtDesktop::userLanguages() const {
@@ -809,9 +758,11 @@ void preparePlatformEnvironment() {
     // ($XDG_RUNTIME_DIR/bus) is still found by libdbus itself.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        struct stat st {};
-        const QByteArray bus = QFile::encodeName(runtime + QStringLiteral("/bus"));
-        if (runtime.isEmpty() || ::stat(bus.constData(), &st) != 0 || !S_ISSOCK(st.st_mode))
+        const auto socketThere = [](const QString& path) {
+            const Result<FileKind> kind = fileKindAt(path);
+            return kind && *kind == FileKind::Socket;
+        };
+        if (runtime.isEmpty() || !socketThere(runtime + QStringLiteral("/bus")))
             qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     }
 }
@@ -820,58 +771,5 @@ void registerFonts() {
     static bool done = false;
     if (done) return;
     done = true;
-    const QStringList dirs = {"/usr/share/wine/fonts", "/usr/share/fonts/truetype/wine"};
-    for (const QString& dir : dirs)
-        for (const char* f : {"tahoma.ttf", "tahomabd.ttf"}) {
-            // Registered from memory: the bitmaps of its copied letters are
-            // spaced as the originals (see SpaceCopiesAsOriginals).
-            QFile file(QDir(dir).filePath(QString::fromLatin1(f)));
-            if (file.open(QIODevice::ReadOnly))
-                QFontDatabase::addApplicationFontFromData(SpaceCopiesAsOriginals(file.readAll()));
-        }
+    registerSystemFonts();
 }
-
-#ifdef Q_OS_UNIX
-#include <QSocketNotifier>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-int g_signalFds[2] = {-1, -1};
-void (*g_terminationHandler)() = nullptr;
-
-void onSignal(int) {
-    const char c = 1;
-    // Only async-signal-safe work here: the event loop does the rest.
-    [[maybe_unused]] ssize_t n = ::write(g_signalFds[0], &c, 1);
-}
-} // namespace
-
-bool installTerminationHandler(void (*handler)()) {
-    if (g_signalFds[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) != 0) return false;
-    g_terminationHandler = handler;
-    auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char c;
-        [[maybe_unused]] ssize_t n = ::read(g_signalFds[1], &c, 1);
-        if (g_terminationHandler) g_terminationHandler();
-    });
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        // Ignored when the program started (nohup, or a non-interactive
-        // shell's "&" for SIGINT): whoever started it asked for that.
-        struct sigaction old {};
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-        sigaction(sig, &sa, nullptr);
-    }
-    return true;
-}
-#else
-bool installTerminationHandler(void (*)()) {
-    return false;
-}
-#endif

@@ -33,8 +33,8 @@ class QtDesktop : public Desktop {
     bool trayAvailable() const override;
     bool autostartEntryExists(const QString& name) const override;
     bool autostartCanStart(const QString& program) const override;
-    std::optional<QString> writeAutostartEntry(const QString& name, const QString& program) override;
-    std::optional<QString> removeAutostartEntry(const QString& name) override;
+    Result<void> writeAutostartEntry(const QString& name, const QString& program) override;
+    Result<void> removeAutostartEntry(const QString& name) override;
     StartResult startProgram(const QString& program, const QStringList& arguments,
                              const QString& workingFolder) override;
     QString systemSetting(const QString& organization, const QString& application,

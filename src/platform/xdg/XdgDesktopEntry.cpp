@@ -1,4 +1,4 @@
-#include "platform/x11/XdgDesktopEntry.h"
+#include "platform/xdg/XdgDesktopEntry.h"
 
 #include <QDir>
 

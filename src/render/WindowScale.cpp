@@ -73,6 +73,13 @@ void fitCaption(QWidget* w, double s) {
         const QSize hint = w->sizeHint();
         return hint.width() <= w->width() && hint.height() <= w->height();
     };
+    if (fits()) return;
+    if (!w->property(BaseFontKey).isValid()) {
+        // It followed its parent's font so far: its 1x font is the parent's.
+        QFont base = f;
+        base.setPixelSize(qRound(f.pixelSize() / s));
+        w->setProperty(BaseFontKey, QVariant::fromValue(base));
+    }
     while (!fits() && f.pixelSize() > smallest) {
         f.setPixelSize(f.pixelSize() - 1);
         w->setFont(f);
@@ -107,7 +114,7 @@ bool g_delivering = false;
 void restoreBase(QWidget* window) {
     auto restore = [](QWidget* w, bool geometry) {
         const QVariant font = w->property(AppliedFontKey);
-        if (font.isValid() && font.value<QFont>() == w->font())
+        if (font.isValid() && font.value<QFont>() == w->font() && w->property(BaseFontKey).isValid())
             w->setFont(w->property(BaseFontKey).value<QFont>());
         if (!geometry) return;
         const QVariant rect = w->property(AppliedGeometryKey);

@@ -308,6 +308,18 @@ void TfrmRuler::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
+namespace {
+// A window of the program besides the ruler that the window manager stacks
+// (not a popup menu, not the tray's icon) is shown.
+bool OtherWindowShown(const QWidget* ruler) {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != ruler && w->isVisible() && w->windowType() != Qt::Popup &&
+            !(w->windowFlags() & Qt::BypassWindowManagerHint))
+            return true;
+    return false;
+}
+} // namespace
+
 void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     if (m_shutDown) return;
     CreateLaterWindows();
@@ -317,6 +329,8 @@ void TfrmRuler::PopupRightMenu(QPoint globalPos) {
     MenuView::Kept(*this, m_menu.RightMenu, m_menu.LanguageIcons).Exec(globalPos);
     // A window manager may raise the ruler clicked for the menu once the
     // menu's grab has ended (openbox, xfwm4, metacity and Mutter do): the
-    // readable windows go back above it.
-    if (!m_shutDown) SetWinOrders();
+    // readable windows go back above it. With no other window of ours shown
+    // there is nothing to put back (and each restack costs the window
+    // manager's answer at every opening).
+    if (!m_shutDown && OtherWindowShown(this)) SetWinOrders();
 }

@@ -1,6 +1,6 @@
 #include "menuview/MenuColumns.h"
 
-#include "menuview/MenuView.h"
+#include "menuview/MenuItemLook.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -72,9 +72,3 @@ class MenuView : public QObject {
 
 // Makes menu show the tree (see MenuView) and brings it up to date.
 void BuildQMenu(MenuItem& root, QMenu& menu, const QList<QIcon>& images);
-
-// The picture an item shows: its generated one, else its entry of the image
-// list: a built-in picture (MenuIcons.h) or, after them, one of images.
-QIcon MenuItemIcon(const MenuItem& item, const QList<QIcon>& images);
-// The caption, and the shortcut after a tab (shown only: dispatch is our own).
-QString MenuItemText(const MenuItem& item);

@@ -3,6 +3,7 @@
 // the next.
 #include "menuview/KeptMenu.h"
 #include "menuview/MenuColumns.h"
+#include "menuview/MenuItemLook.h"
 #include "menuview/MenuView.h"
 #include "support/RulerFixture.h"
 

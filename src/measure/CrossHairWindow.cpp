@@ -39,4 +39,5 @@ void CrossHairWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, imgAim);
+    if (m_aimShown) m_painted = TColor32(imgAim.pixel(AimPixels().constFirst()));
 }

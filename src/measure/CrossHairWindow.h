@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 // A crosshair of the precise measuring tool: an 11 x 11 window over its
 // magnifier's target pixel that shows only the aim's sixteen pixels. The
@@ -21,6 +22,9 @@ class CrossHairWindow : public QWidget {
     // the window its shape: until then nothing of it shows.
     void DrawAim(TColor32 guideColor);
     bool AimShown() const { return m_aimShown; }
+    // The colour the aim was last painted in on the screen (none before its
+    // first paint). A blink changes it at the paint after DrawAim.
+    std::optional<TColor32> PaintedAim() const { return m_painted; }
     // Shows the window, kept out of the taskbar.
     void ShowWindow();
 
@@ -30,4 +34,5 @@ class CrossHairWindow : public QWidget {
   private:
     void FormCreate();
     bool m_aimShown = false;
+    std::optional<TColor32> m_painted;
 };

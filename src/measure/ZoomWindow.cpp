@@ -84,6 +84,7 @@ void ZoomWindow::RefreshZoom(const QImage& read, const QRect& readRect) {
     if (source.isNull()) source = desktop().grabScreen(square);
     StretchIntoZoomRect(imgZoom->Bitmap, ZoomRect, source);
     m_copied = source.isNull() ? QRect() : square;
+    m_source = source;
     DrawCentreLines(imgZoom->Bitmap, ZoomRect, m_model.state.GuideColor);
     imgZoom->update();
 }
@@ -95,6 +96,26 @@ void ZoomWindow::RefreshZoomIfChanged() {
         RefreshZoom();
         return;
     }
+    // The copy holds the aims as they showed then; they blink on their own
+    // windows, whose drawing is not reported: put in as they show now.
+    QImage shown = m_source.format() == QImage::Format_RGB32 || m_source.format() == QImage::Format_ARGB32
+                       ? m_source
+                       : m_source.convertToFormat(QImage::Format_ARGB32);
+    bool aims = false;
+    for (const ZoomWindow* w :
+         {static_cast<const ZoomWindow*>(this), static_cast<const ZoomWindow*>(m_twin)}) {
+        if (!w || !w->m_crossHair.isVisible()) continue;
+        const std::optional<TColor32> c = w->m_crossHair.PaintedAim();
+        if (!c) continue;
+        const QPoint at = w->TargetPoint - QPoint(CrossHairCentre, CrossHairCentre) - m_copied.topLeft();
+        for (const QPoint& p : AimPixels()) {
+            const QPoint q = at + p;
+            if (!shown.rect().contains(q)) continue;
+            shown.setPixel(q, *c);
+            aims = true;
+        }
+    }
+    if (aims) StretchIntoZoomRect(imgZoom->Bitmap, ZoomRect, shown);
     // The lines lie where they lay: drawn over in the new colour.
     DrawCentreLines(imgZoom->Bitmap, ZoomRect, m_model.state.GuideColor);
     imgZoom->update(ZoomRect.Left, ZoomRect.Top, ZoomRect.Width(), ZoomRect.Height());

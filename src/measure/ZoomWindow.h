@@ -50,8 +50,10 @@ class ZoomWindow : public QWidget {
     // placement rules; both read-outs and the picture follow.
     void SnapTarget(std::optional<SnapDirection> direction);
     // The same when the screen there may have changed since the last copy
-    // (always, with a desktop that does not report changes); otherwise only
-    // the centre lines are drawn again, over the copy the picture holds.
+    // (always, with a desktop that does not report changes); otherwise the
+    // picture is made again from the copy it holds, with the crosshairs'
+    // aims in it as the screen shows them now (their own blinks are not
+    // reported as changes), and the centre lines over it.
     void RefreshZoomIfChanged();
     // The screen changed in `r` (virtual-screen pixels).
     void ScreenChanged(const QRect& r);
@@ -97,5 +99,6 @@ class ZoomWindow : public QWidget {
     // The screen rectangle the picture was last copied from; empty before
     // the first copy and after a change of the screen there.
     QRect m_copied;
-    QPoint m_at; // where the window was last put (its pos() may follow later)
+    QImage m_source; // the screen's pixels of m_copied, as copied
+    QPoint m_at;     // where the window was last put (its pos() may follow later)
 };

@@ -61,6 +61,27 @@ aim=$(pixel_of "$E2E_DIR/shot.png" 600 297)
 check "the aim shows black or white ($aim)" bash -c "[[ '$aim' == '#000000' || '$aim' == '#FFFFFF' ]]"
 check "the target pixel shows through the gap" test "$(pixel_of "$E2E_DIR/shot.png" 600 300)" = "$PATCH"
 check "the crosshair's corner is see-through" test "$(pixel_of "$E2E_DIR/shot.png" 603 303)/$(pixel_of "$E2E_DIR/shot.png" 597 297)" = "$PATCH/$BG"
+# The aim blinks with the guide lines, and so does its enlarged copy in the
+# picture: the block of the aim pixel 600,297 (source column 8, row 5 of
+# the 17 x 17: 655-659 x 340-344, beside the centre line at 657) shows black
+# and white in turn, each time the colour the aim showed when the picture
+# was made: the lines' colour before this blink (the centre line at 657).
+# Waits up to 5 s for both.
+aim_copy_blinks() {
+  local seen="" i c line
+  for i in $(seq 50); do
+    screenshot "$E2E_DIR/blink.png"
+    c=$(pixel_of "$E2E_DIR/blink.png" 655 342)
+    line=$(pixel_of "$E2E_DIR/blink.png" 657 330)
+    if [ "$c" = "$line" ]; then echo "the aim's copy $c in the lines' colour" >&2; return 1; fi
+    [[ $seen == *"$c"* ]] || seen="$seen $c"
+    [[ $seen == *"#000000"* && $seen == *"#FFFFFF"* ]] && return 0
+    sleep 0.1
+  done
+  echo "the aim's copy showed:$seen" >&2
+  return 1
+}
+check "the aim's copy in the picture blinks black and white" aim_copy_blinks
 
 popup_menus() { # the program's shown popup windows: mapped, override-redirect, top-level
   local w info

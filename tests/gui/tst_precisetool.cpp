@@ -13,6 +13,7 @@ class TestPreciseTool : public QObject {
     void initTestCase() { registerFonts(); }
     void ctrlPShowsBothCentredOverTheRuler();
     void guideLinesBlinkTogether();
+    void aimBlinksInTheKeptPicture();
     void fourDoubleClicksBringTheTargetBack();
     void arrowKeys_data();
     void arrowKeys();
@@ -136,6 +137,41 @@ void TestPreciseTool::guideLinesBlinkTogether() {
     f.m.menuPreciseTransparency->Click();
     QCOMPARE(r.frmCrossHair1->windowOpacity(), 1.0);
     QCOMPARE(r.frmCrossHair2->windowOpacity(), 1.0);
+}
+
+// A desktop that reports changes of the screen: the picture is not copied
+// again at a blink, yet the aim in it blinks as the crosshair on the screen
+// does (the colour it was painted in, one blink behind the lines).
+void TestPreciseTool::aimBlinksInTheKeptPicture() {
+    RulerFixture f(false);
+    TfrmRuler& r = f.start();
+    f.fake.fakeScreen = QImage(1920, 1080, QImage::Format_ARGB32);
+    f.fake.fakeScreen.fill(0xFF336699);
+    f.fake.fakeReportedKinds = Desktop::ScreenChanges;
+    f.m.menuPreciseShow->Click();
+    TfrmZoom1& z = *r.frmZoom1;
+    const ZoomArea a = z.ZoomRect;
+    const int mid = (a.Left + a.Right) / 2;
+    // The first picture column and row whose source is the aim pixel five
+    // above the target (the aim's column 5, row 0).
+    const QRect square = ZoomSourceRect(z.TargetPoint, a, f.m.Zooms.Value(5));
+    const QPoint s = z.TargetPoint + QPoint(0, -CrossHairCentre) - square.topLeft();
+    const int x = a.Left + (s.x() * a.Width() + square.width() - 1) / square.width();
+    const int y = a.Top + (s.y() * a.Height() + square.height() - 1) / square.height();
+    QVERIFY(x != mid && y != mid);
+    r.PMTLInesRefreshTimer(); // the aim drawn black, not yet on the screen
+    QCOMPARE(z.imgZoom->Bitmap.Pixel(x, y), 0xFF336699u);
+    const int grabs = f.fake.grabs;
+    for (TColor32 shown : {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u}) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(); // the crosshairs paint
+        QCOMPARE(r.frmCrossHair1->PaintedAim(), std::optional<TColor32>(shown));
+        r.PMTLInesRefreshTimer();
+        QCOMPARE(z.imgZoom->Bitmap.Pixel(x, y), shown);
+        QCOMPARE(z.imgZoom->Bitmap.Pixel(mid, y), f.s.GuideColor);
+        QCOMPARE(z.imgZoom->Bitmap.Pixel(a.Left, a.Top), 0xFF336699u);
+    }
+    QCOMPARE(f.fake.grabs, grabs);
 }
 
 void TestPreciseTool::fourDoubleClicksBringTheTargetBack() {

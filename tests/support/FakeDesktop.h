@@ -35,6 +35,9 @@ class FakeDesktop : public Desktop {
     QString fakeScreenCastToken;
 
     mutable int grabs = 0; // screen copies asked for (grabScreen)
+    // The kinds of change the program is told of (watchChanges): none by
+    // default, so that every reader asks at its own pace.
+    unsigned fakeReportedKinds = 0;
     QVector<QWidget*> raised;
     QVector<QWidget*> hiddenFromTaskbar;
     QList<QUrl> openedUrls;
@@ -56,6 +59,7 @@ class FakeDesktop : public Desktop {
     void setScreenCastToken(const QString& token) override { fakeScreenCastToken = token; }
     std::optional<quint32> pixelColor(QPoint p) const override;
     QImage grabScreen(const QRect& r) const override;
+    bool reportsChanges(unsigned kinds) const override { return (fakeReportedKinds & kinds) == kinds; }
     bool raiseTopmost(QWidget* w) override;
     bool setWindowShape(QWidget* w, const QRegion& region) override {
         if (!w) return false;

@@ -83,7 +83,11 @@ QVector<QRect> QtDesktop::monitors() const {
 std::optional<QPoint> QtDesktop::cursorPos() const {
     // Motion after this read is reported again; asked before the read, so
     // that none falls between the two.
-    if (m_watch) m_watch->pointerRead();
+    if (m_watch) {
+        m_watch->pointerRead();
+        // Given by the last mouse event on one of our windows: no exchange.
+        if (const std::optional<QPoint> known = m_watch->knownPointer()) return known;
+    }
     if (xcb_connection_t* c = queryConnection()) {
         // One QueryPointer on the root window: root co-ordinates are
         // virtual-screen pixels.
@@ -244,11 +248,42 @@ Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPoint
     const bool useAhead = ahead.pending && ahead.sent.elapsed() <= ReadAheadMaxAgeMs;
     if (ahead.pending && !useAhead) {
         if (ahead.pixelAsked) xcb_discard_reply(c, ahead.pixelRequest);
-        xcb_discard_reply(c, ahead.pointerRequest);
+        if (ahead.pointerAsked) xcb_discard_reply(c, ahead.pointerRequest);
     }
     ahead.pending = false;
 
-    if (useAhead) {
+    if (const std::optional<QPoint> known = m_watch ? m_watch->knownPointer() : std::nullopt) {
+        // The pointer from the last mouse event on one of our windows: only
+        // the pixel is asked for. As with a pointer read ahead, one that
+        // moved since gets the colour of where it was at the last call (its
+        // new place's is read at the next).
+        std::optional<quint32> aheadColor;
+        if (useAhead && ahead.pixelAsked)
+            aheadColor =
+                pixelFromReply(c, static_cast<xcb_get_image_reply_t*>(takeReply(c, ahead.pixelRequest)));
+        if (useAhead && ahead.pointerAsked) xcb_discard_reply(c, ahead.pointerRequest);
+        result.pointer = known;
+        result.color = useAhead && ahead.pixelAsked ? aheadColor : pixelColor(*known);
+        ahead.pixelAt = *known;
+        ahead.pixelAsked = rootRect(screen).contains(*known);
+        if (ahead.pixelAsked)
+            ahead.pixelRequest = requestImage(c, screen, QRect(*known, QSize(1, 1))).sequence;
+        ahead.pointerAsked = false;
+        if (ahead.pixelAsked) {
+            xcb_flush(c);
+            ahead.sent.start();
+            ahead.pending = true;
+        }
+        return result;
+    }
+
+    bool fromAhead = useAhead;
+    if (useAhead && !ahead.pointerAsked) {
+        // Only the pixel was read ahead (the pointer was known then).
+        if (ahead.pixelAsked) xcb_discard_reply(c, ahead.pixelRequest);
+        fromAhead = false;
+    }
+    if (fromAhead) {
         // Asked for at the end of the last call and answered since: taking
         // the replies needs no wait for the server (one read of the socket).
         std::optional<quint32> aheadColor;
@@ -289,6 +324,7 @@ Desktop::PointerPixel QtDesktop::pointerAndPixel(std::optional<QPoint> lastPoint
     if (ahead.pixelAsked)
         ahead.pixelRequest = requestImage(c, screen, QRect(ahead.pixelAt, QSize(1, 1))).sequence;
     ahead.pointerRequest = xcb_query_pointer(c, screen->root).sequence;
+    ahead.pointerAsked = true;
     xcb_flush(c);
     ahead.sent.start();
     ahead.pending = true;
@@ -300,6 +336,12 @@ std::optional<QPoint> QtDesktop::cursorPosForTimer() const {
     if (!c) return cursorPos();
     if (m_watch) m_watch->pointerRead();
     PointerAhead& ahead = m_pointerAhead;
+    if (const std::optional<QPoint> known = m_watch ? m_watch->knownPointer() : std::nullopt) {
+        // Given by the last mouse event on one of our windows: no exchange.
+        if (ahead.pending) xcb_discard_reply(c, ahead.request);
+        ahead.pending = false;
+        return known;
+    }
     std::optional<QPoint> result;
     if (ahead.pending && ahead.sent.elapsed() <= ReadAheadMaxAgeMs) {
         result = pointerFromReply(static_cast<xcb_query_pointer_reply_t*>(takeReply(c, ahead.request)));

@@ -47,6 +47,7 @@ class QtDesktop : public Desktop {
     struct ReadAhead {
         bool pending = false;
         unsigned int pointerRequest = 0;
+        bool pointerAsked = false;
         unsigned int pixelRequest = 0;
         bool pixelAsked = false;
         QPoint pixelAt;

@@ -58,6 +58,19 @@ void X11ChangeWatch::report(Desktop::ChangeKind kind, const QRegion& where) {
 bool X11ChangeWatch::eventFilter(QObject* o, QEvent* e) {
     // Sees every event of the program: the type first, cheaply.
     switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        if (o->isWindowType() && e->spontaneous())
+            mouseEventSeen(static_cast<QWindow*>(o), static_cast<QMouseEvent*>(e));
+        return false;
+    case QEvent::Leave:
+        // Off the program's windows: their events no longer follow it.
+        if (o->isWindowType()) {
+            m_pointerKnown.reset();
+            m_pointerInside = false;
+        }
+        return false;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
@@ -68,6 +81,11 @@ bool X11ChangeWatch::eventFilter(QObject* o, QEvent* e) {
         return false;
     }
     if (!o->isWindowType() || !m_events) return false;
+    // A window that goes may have had the pointer: its Leave may not come.
+    if (e->type() == QEvent::Hide || e->type() == QEvent::Destroy) {
+        m_pointerKnown.reset();
+        m_pointerInside = false;
+    }
     const auto* w = static_cast<QWindow*>(o);
     const QRect before = m_places.value(o);
     const QRect now = e->type() != QEvent::Destroy && w->isVisible() ? w->geometry() : QRect();
@@ -84,6 +102,20 @@ bool X11ChangeWatch::eventFilter(QObject* o, QEvent* e) {
     }
     report(Desktop::ScreenChanges, QRegion(before) + now);
     return false;
+}
+
+void X11ChangeWatch::mouseEventSeen(const QWindow* w, const QMouseEvent* e) {
+    if (!m_events || !(m_kinds & Desktop::PointerChanges)) return;
+    // The event's place is the server's root co-ordinates only unscaled.
+    if (w->devicePixelRatio() != 1.0) return;
+    const QPoint p = e->globalPosition().toPoint();
+    m_pointerKnown = p;
+    m_pointerInside = true;
+    // The motion may have been heard (and read) before this event came on
+    // the other connection: a place not reported yet is reported.
+    if (m_pointerReported == p) return;
+    m_pointerReported = p;
+    report(Desktop::PointerChanges, QRegion());
 }
 
 X11ChangeWatch::X11ChangeWatch(xcb_connection_t* queries, Shapes* shapes)
@@ -142,6 +174,8 @@ void X11ChangeWatch::watch(unsigned kinds, Desktop::ChangeHandler handler) {
             if (m_pollPending) xcb_discard_reply(m_queries, m_pollRequest);
             m_pollPending = false;
             m_polledOnce = false;
+            m_pointerKnown.reset();
+            m_pointerInside = false;
         }
     }
     const bool screen = kinds & Desktop::ScreenChanges;
@@ -201,7 +235,16 @@ void X11ChangeWatch::readEvents() {
         return;
     }
     // Heard: the next motion is wanted only after this one is dealt with.
-    if (motion) selectMotion(false);
+    // A motion off the program's windows: where it went is asked for. On
+    // them, its mouse event comes (or came) on the other connection and
+    // reports a new place.
+    if (motion) {
+        selectMotion(false);
+        if (!m_pointerInside || !m_pointerKnown || !ownWindows().contains(*m_pointerKnown)) {
+            m_pointerKnown.reset();
+            m_pointerInside = false;
+        }
+    }
     // Damage on our own windows alone stays in the server's region (more
     // drawing there is not heard); other damage empties it, so that a
     // place that changes again is heard again.
@@ -234,7 +277,11 @@ void X11ChangeWatch::pollPointer() {
         const bool moved = m_polledOnce && now != m_polled;
         m_polled = now;
         m_polledOnce = true;
-        if (moved) report(Desktop::PointerChanges, QRegion());
+        if (moved && m_pointerKnown != now) {
+            m_pointerKnown.reset();
+            m_pointerInside = false;
+            report(Desktop::PointerChanges, QRegion());
+        }
     }
     if (!(m_kinds & Desktop::PointerChanges)) return; // the handler asked for no more
     m_pollRequest = xcb_query_pointer(m_queries, m_root).sequence;
@@ -254,6 +301,8 @@ void X11ChangeWatch::lost() {
     m_events = nullptr;
     m_damage = 0;
     m_held = QRegion();
+    m_pointerKnown.reset();
+    m_pointerInside = false;
     const Desktop::ChangeHandler handler = m_handler;
     m_handler = {};
     m_kinds = 0;

@@ -3,10 +3,12 @@
 #include "platform/Desktop.h"
 
 #include <QHash>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPoint>
 #include <QRegion>
 #include <QTimer>
+#include <QWindow>
 #include <optional>
 
 class QWindow;
@@ -51,6 +53,11 @@ class X11ChangeWatch : public QObject {
     unsigned watched() const { return available() ? m_kinds : 0; }
     // The pointer was just read: the next motion is reported again.
     void pointerRead();
+    // Where the pointer is, known without asking the server: the place the
+    // last mouse event on one of the program's windows gave, when no motion
+    // was heard after it and the pointer has not left the window. Empty
+    // otherwise (and while pointer changes are not watched).
+    std::optional<QPoint> knownPointer() const { return m_pointerKnown; }
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -64,6 +71,7 @@ class X11ChangeWatch : public QObject {
     // What the program's shown windows cover of the screen.
     QRegion ownWindows() const;
     void report(Desktop::ChangeKind kind, const QRegion& where);
+    void mouseEventSeen(const QWindow* w, const QMouseEvent* e);
 
     xcb_connection_t* m_events = nullptr;
     xcb_connection_t* m_queries = nullptr;
@@ -86,4 +94,7 @@ class X11ChangeWatch : public QObject {
     unsigned int m_pollRequest = 0;
     std::optional<QPoint> m_polled;
     bool m_polledOnce = false;
+    std::optional<QPoint> m_pointerKnown;
+    bool m_pointerInside = false;            // on one of our windows since its last mouse event
+    std::optional<QPoint> m_pointerReported; // the last place a mouse event reported
 };

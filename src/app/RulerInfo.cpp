@@ -5,9 +5,11 @@
 #include "measure/InfoLine.h"
 #include "model/Product.h"
 #include "platform/Desktop.h"
+#include "platform/UiScale.h"
 #include "render/CommonFunctions.h"
 #include "services/unitDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -112,11 +114,12 @@ void TfrmRuler::DrawInfoLine(const QString& text) {
     InfoLayer->Bitmap.Clear(0);
     // Never shown on the turned ruler.
     if (!m_menu.menuRotate->Checked()) {
-        const int y = m_menu.menuDown->Checked() ? InfoLineTopScaleDown : InfoLineTopScaleUp;
+        const double s = m_uiScale;
+        const int y = ScalePx(m_menu.menuDown->Checked() ? InfoLineTopScaleDown : InfoLineTopScaleUp, s);
+        const int x = ScalePx(InfoLineLeft, s), one = std::max(1, ScalePx(1, s));
         // Engraved: the light copy one pixel right and down, then the dark one.
-        InfoLayer->Bitmap.RenderText(InfoLineLeft + 1, y + 1, text,
-                                     TextHighlightColor(m_state.CurrentHighlight));
-        InfoLayer->Bitmap.RenderText(InfoLineLeft, y, text, TextShadowColor());
+        InfoLayer->Bitmap.RenderText(x + one, y + one, text, TextHighlightColor(m_state.CurrentHighlight));
+        InfoLayer->Bitmap.RenderText(x, y, text, TextShadowColor());
     }
     // Only the rows of the old and the new text are painted again and sent
     // to the screen: the line changes with every move of the pointer.

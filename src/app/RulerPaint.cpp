@@ -1,6 +1,7 @@
 // Painting of the ruler window and the scale handlers of its menu.
 #include "app/RulerUnit.h"
 #include "platform/Desktop.h"
+#include "platform/UiScale.h"
 
 RulerPaintParams TfrmRuler::PaintParams() const {
     const RulerMenu& m = m_menu;
@@ -18,7 +19,8 @@ RulerPaintParams TfrmRuler::PaintParams() const {
     p.PixelsPerUnit = m_state.PixelsPerUnit;
     p.Highlight = m_state.CurrentHighlight;
     p.Shadow = m_state.CurrentShadow;
-    p.LogoWidth = LogoImage.width();
+    p.LogoWidth = ScalePx(LogoImage.width(), m_uiScale);
+    p.Scale = m_uiScale;
     return p;
 }
 

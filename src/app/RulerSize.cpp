@@ -1,11 +1,25 @@
 // Size and orientation of the ruler window.
 #include "app/RulerUnit.h"
+#include "platform/Desktop.h"
+#include "platform/UiScale.h"
+#include "render/WindowScale.h"
 
 void TfrmRuler::SetSize() {
     m_state.Resized = true;
-    const QRect r = RulerGeometry(m_state.Monitors.ActiveMonitorArea, m_menu.Sizes.Value(SizeChoice::Custom),
-                                  m_state.Custom.CustomSize, m_state.Custom.CustomSizeInPixels,
-                                  m_menu.menuRotate->Checked(), pos(), RulerState::RulerThickness);
+    // The look follows the monitor's interface scale, the measure stays in
+    // device pixels: only the thickness (and the pictures) grow.
+    const double s = desktop().uiScale(
+        QPoint(m_state.Monitors.ActiveMonitorArea.Left + m_state.Monitors.ActiveMonitorArea.Width / 2,
+               m_state.Monitors.ActiveMonitorArea.Top + m_state.Monitors.ActiveMonitorArea.Height / 2));
+    if (s != m_uiScale) {
+        m_uiScale = s;
+        if (InfoLayer) InfoLayer->Bitmap.SetFont(InfoLineFont(s));
+    }
+    SetMenuUiScale(s);
+    const QRect r =
+        RulerGeometry(m_state.Monitors.ActiveMonitorArea, m_menu.Sizes.Value(SizeChoice::Custom),
+                      m_state.Custom.CustomSize, m_state.Custom.CustomSizeInPixels,
+                      m_menu.menuRotate->Checked(), pos(), ScalePx(RulerState::RulerThickness, s));
     setGeometry(r);
     m_placed = r;
     setFixedSize(r.size());

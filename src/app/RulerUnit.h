@@ -22,7 +22,7 @@ class TfrmCustomize;
 
 // The information line's font: Tahoma bold, 14 pixels, with the families of
 // the language in use (see LanguageFont).
-QFont InfoLineFont();
+QFont InfoLineFont(double s = 1.0); // at interface scale s
 class TfrmMultiMonSetup;
 class TfrmAbout;
 class TfrmNotice;
@@ -288,8 +288,9 @@ class TfrmRuler : public QWidget, public RulerHost {
     bool m_settingsExisted = false;
     int m_alpha = DefaultAlpha;
     bool m_monitorCheckPending = false;
-    QRect m_placed;     // where the ruler last put itself
-    QTimer m_trayWatch; // runs while the ruler waits in the tray
+    QRect m_placed;         // where the ruler last put itself
+    double m_uiScale = 1.0; // the interface scale of the ruler's monitor (see SetSize)
+    QTimer m_trayWatch;     // runs while the ruler waits in the tray
     // A click waits for the double-click time: a double-click must not also
     // count as two clicks.
     QTimer m_pendingClick;

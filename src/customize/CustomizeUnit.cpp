@@ -1,4 +1,6 @@
 #include "customize/CustomizeUnit.h"
+#include "platform/UiScale.h"
+#include "render/WindowScale.h"
 
 #include "lang/Languages.h"
 #include "platform/Desktop.h"
@@ -376,7 +378,8 @@ void TfrmCustomize::SetFieldEnabled(QLineEdit* e, bool enabled) {
 
 void TfrmCustomize::SetTermEditable(QLineEdit* e, bool editable) {
     SetFieldEnabled(e, editable);
-    e->resize(editable ? EditableTermWidth : FixedTermWidth, e->height());
+    // In place, at the scale the dialog is shown at (see WindowScale.h).
+    e->resize(ScalePx(editable ? EditableTermWidth : FixedTermWidth, WidgetUiScale(e)), e->height());
 }
 
 void TfrmCustomize::SetRatio(QLineEdit* left, QLineEdit* right, const RatioTerms& terms) {

@@ -78,6 +78,7 @@ void terminate() {
 int main(int argc, char* argv[]) {
     if (const int rc = answerArguments(argc, argv); rc >= 0) return rc;
     preparePlatformEnvironment();
+    prepareFontsAhead();
     const QtMessageHandler previous = qInstallMessageHandler(&noDisplayHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);

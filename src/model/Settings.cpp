@@ -101,6 +101,10 @@ QString SettingsFileName(const QString& exePath) {
     return LocateSettingsFile(exePath);
 }
 
+bool SettingsFileShowsScale(const QString& path) {
+    return IniFile(path).ReadBool(Display, QStringLiteral("Scale"), false);
+}
+
 void ReadSettings(RulerModel& model, const IniFile& ini, const QVector<QRect>& detectedMonitors) {
     RulerMenu& m = model.menu;
     RulerState& s = model.state;

@@ -1,6 +1,8 @@
 // Benchmarks of the ruler's repaint (drawing only, no window system):
-// PaintRuler/<length>/<unit>/<orientation>.
+// PaintRuler/<length>/<unit>/<orientation>, and PaintRulerScaled/<scale>/7680/cm72
+// at interface scales 1 and 2 side by side (2: 120 pixels thick).
 #include "platform/Desktop.h"
+#include "platform/UiScale.h"
 #include "render/Resources.h"
 #include "render/RulerPainter.h"
 
@@ -24,6 +26,27 @@ void paintRuler(benchmark::State& state, int length, bool cm, bool rotated) {
     }
     state.counters["px/s"] =
         benchmark::Counter(double(length) * 60, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// A horizontal ruler at an interface scale: thicker, with longer and wider
+// marks, larger numbers and logo; the same marks in device pixels.
+void paintRulerScaled(benchmark::State& state, int length, double scale) {
+    RulerPaintParams p;
+    p.ScaleShow = true;
+    p.PixelsPerUnit = 72 / 2.54;
+    p.Scale = scale;
+    const QImage logo = LogoPicture();
+    if (logo.isNull()) state.SkipWithError("logo resource missing");
+    p.LogoWidth = ScalePx(logo.width(), scale);
+    const int thick = ScalePx(60, scale);
+    TBitmap32 ruler(length, thick);
+    BitmapLayer logoLayer;
+    for (auto _ : state) {
+        PaintRulerDrawing(ruler, logoLayer, logo, p);
+        benchmark::DoNotOptimize(ruler.ScanLine(thick / 2));
+    }
+    state.counters["px/s"] =
+        benchmark::Counter(double(length) * thick, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The information line as the pointer moves: a text never drawn before at
@@ -62,6 +85,11 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark(name.c_str(), paintRuler, length, cm, rotated)
                     ->Unit(benchmark::kMicrosecond);
             }
+    for (double scale : {1.0, 2.0}) {
+        const std::string name = "PaintRulerScaled/" + std::to_string(int(scale)) + "/7680/cm72";
+        benchmark::RegisterBenchmark(name.c_str(), paintRulerScaled, 7680, scale)
+            ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::RegisterBenchmark("InfoLine/NewText", infoLine)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

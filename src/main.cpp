@@ -4,6 +4,7 @@
 #include "model/Settings.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramPath.h"
+#include "render/WindowScale.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -90,6 +91,7 @@ int main(int argc, char* argv[]) {
     const QtMessageHandler previous = qInstallMessageHandler(&noDisplayHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
+    InstallWindowScaling();
     for (const QString& m : std::exchange(g_heldMessages, {}))
         qWarning("%s", qPrintable(m));
     QApplication::setApplicationName(QString::fromLatin1(ProductName));

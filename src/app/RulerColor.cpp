@@ -38,27 +38,20 @@ void TfrmRuler::GenerateMainColorIcon() {
 
 void TfrmRuler::AnyColorMenuClick(MenuItem* sender) {
     m_menu.SelectColor(int(m_menu.ColorItems.indexOf(sender)));
-    SetColor();
-    GenerateMainColorIcon();
-    PaintRuler();
-    PaintZooms();
-    DrawZoomTexts();
-    SetWinOrders();
+    Refresh(RefreshPart::Color | RefreshPart::ColorIcon | RefreshPart::Paint | RefreshPart::ZoomPictures |
+            RefreshPart::ZoomTexts | RefreshPart::WinOrders);
 }
 
 void TfrmRuler::AnyTransparencyClick(MenuItem* sender) {
     sender->SetChecked(true);
-    SetTransparency();
-    SetZoomTransparencies();
+    Refresh(RefreshPart::Transparency);
 }
 
 void TfrmRuler::MenuEmbossedClick(MenuItem*) {
-    PaintRuler();
-    PaintZooms();
-    SetWinOrders();
+    Refresh(RefreshPart::Paint | RefreshPart::ZoomPictures | RefreshPart::WinOrders);
 }
 
 void TfrmRuler::menuHideLogoClick(MenuItem*) {
     m_menu.menuHideLogo->SetChecked(!m_menu.menuHideLogo->Checked());
-    PaintRuler();
+    Refresh(RefreshPart::Paint);
 }

@@ -33,8 +33,7 @@ bool TfrmRuler::RunKeyCommand(QKeyCombination key, QWidget* focused) {
 
 void TfrmRuler::CopyColorCommand(QWidget* focused) {
     std::optional<quint32> color;
-    const bool onMagnifier = m_menu.menuPreciseShow->Checked() && frmZoom2 &&
-                             (focused == frmZoom1.get() || focused == frmZoom2.get());
+    const bool onMagnifier = m_menu.menuPreciseShow->Checked() && m_tool && m_tool->IsMagnifier(focused);
     if (onMagnifier)
         color = desktop().pixelColor(static_cast<ZoomWindow*>(focused)->TargetPoint);
     else if (const std::optional<QPoint> p = desktop().cursorPos())
@@ -44,9 +43,9 @@ void TfrmRuler::CopyColorCommand(QWidget* focused) {
 
 void TfrmRuler::CopyMeasurementCommand(QWidget* focused) {
     QString text;
-    if (m_menu.menuPreciseShow->Checked() && frmZoom2)
-        text = MeasurementText(frmZoom1->TargetPoint, frmZoom2->TargetPoint, m_state.PixelsPerUnit,
-                               m_menu.menuPixels->Checked(), m_state.UnitLabel);
+    if (m_menu.menuPreciseShow->Checked() && m_tool)
+        text = MeasurementText(m_tool->Zoom1().TargetPoint, m_tool->Zoom2().TargetPoint,
+                               m_state.PixelsPerUnit, m_menu.menuPixels->Checked(), m_state.UnitLabel);
     else if (const std::optional<QPoint> p = desktop().cursorPos())
         text = PointText(*p);
     CopyToClipboard(text, focused);
@@ -65,15 +64,7 @@ void TfrmRuler::CopyToClipboard(const QString& text, QWidget* anchor) {
 QRegion TfrmRuler::OwnWindowsRegion() const {
     QRegion r;
     if (isVisible()) r += frameGeometry();
-    if (frmZoom2) {
-        for (const ZoomWindow* z : {static_cast<const ZoomWindow*>(frmZoom1.get()),
-                                    static_cast<const ZoomWindow*>(frmZoom2.get())}) {
-            if (z->isVisible()) r += z->frameGeometry();
-            // Only the aim shows of a crosshair, and nothing before it is drawn.
-            const CrossHairWindow& c = z->CrossHair();
-            if (c.isVisible() && c.AimShown()) r += AimRegion().translated(c.pos());
-        }
-    }
+    if (m_tool) r += m_tool->Region();
     if (frmNotice && frmNotice->isVisible()) r += frmNotice->frameGeometry();
     return r;
 }

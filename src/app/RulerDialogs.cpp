@@ -64,18 +64,10 @@ void TfrmRuler::menuManualConfigClick(MenuItem*) {
 }
 
 void TfrmRuler::ApplyCustomSettings() {
-    SetSize();
-    SetColor();
-    GenerateColorIcons();
-    GenerateMainColorIcon();
-    SetLanguage();
-    SetResParams();
-    PaintRuler();
-    PaintZooms();
-    DrawZoomTexts();
-    SetTransparency();
-    SetZoomTransparencies();
-    SetWinOrders();
+    // Every custom value: the unit, resolution, size, transparency and colours.
+    Refresh(ScaleRefresh | RefreshPart::Size | RefreshPart::Color | RefreshPart::SchemeIcons |
+            RefreshPart::ColorIcon | RefreshPart::Language | RefreshPart::ZoomPictures |
+            RefreshPart::Transparency);
 }
 
 void TfrmRuler::ApplyMonitorTable() {

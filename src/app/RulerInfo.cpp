@@ -5,9 +5,11 @@
 #include "measure/InfoLine.h"
 #include "model/Product.h"
 #include "platform/Desktop.h"
+#include "platform/UiScale.h"
 #include "render/CommonFunctions.h"
 #include "services/unitDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -36,16 +38,14 @@ int ScreenReadingTextId(Desktop::ScreenReading r) {
     return 0;
 }
 
-bool g_screenNoticeGiven = false; // once per run
-
 // Says once, without waiting for an answer, why the information line and the
 // magnifiers see nothing of other programs' windows: a notice beside the
-// running ruler and a line on standard error.
-void GiveScreenReadingNotice(const QRect& owner) {
-    if (g_screenNoticeGiven) return;
+// running ruler and a line on standard error. `given` records it.
+void GiveScreenReadingNotice(const QRect& owner, bool& given) {
+    if (given) return;
     const int id = ScreenReadingTextId(desktop().screenReading());
     if (!id) return;
-    g_screenNoticeGiven = true;
+    given = true;
     const QString text = LangText(212) + QStringLiteral("\r\n") + LangText(id);
     std::fprintf(stderr, "%s: %s %s\n", ProductName, qPrintable(BuiltInText(212)),
                  qPrintable(BuiltInText(id)));
@@ -94,7 +94,7 @@ void TfrmRuler::HintTimerTimer() {
     in.monitorTop = m_state.Monitors.ActiveMonitorArea.Top;
     in.monitorHeight = m_state.Monitors.ActiveMonitorArea.Height;
 
-    GiveScreenReadingNotice(RulerRect());
+    GiveScreenReadingNotice(RulerRect(), m_state.ScreenNoticeGiven);
 
     // With every change reported, this tick read what the last change
     // left: the next change starts the timer again.
@@ -114,9 +114,12 @@ void TfrmRuler::DrawInfoLine(const QString& text) {
     InfoLayer->Bitmap.Clear(0);
     // Never shown on the turned ruler.
     if (!m_menu.menuRotate->Checked()) {
-        const int y = m_menu.menuDown->Checked() ? 9 : 35;
-        InfoLayer->Bitmap.RenderText(17, y + 1, text, TextHighlightColor(m_state.CurrentHighlight));
-        InfoLayer->Bitmap.RenderText(16, y, text, TextShadowColor());
+        const double s = m_uiScale;
+        const int y = ScalePx(m_menu.menuDown->Checked() ? InfoLineTopScaleDown : InfoLineTopScaleUp, s);
+        const int x = ScalePx(InfoLineLeft, s), one = std::max(1, ScalePx(1, s));
+        // Engraved: the light copy one pixel right and down, then the dark one.
+        InfoLayer->Bitmap.RenderText(x + one, y + one, text, TextHighlightColor(m_state.CurrentHighlight));
+        InfoLayer->Bitmap.RenderText(x, y, text, TextShadowColor());
     }
     // Only the rows of the old and the new text are painted again and sent
     // to the screen: the line changes with every move of the pointer.

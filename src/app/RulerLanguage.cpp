@@ -1,6 +1,8 @@
 // The language commands of the ruler's menu.
 #include "app/RulerUnit.h"
 #include "lang/Languages.h"
+#include "platform/UiScale.h"
+#include "render/WindowScale.h"
 #include "services/WebLinks.h"
 
 #include <QApplication>
@@ -9,15 +11,13 @@ void TfrmRuler::menuAnyLangClick(MenuItem* sender) {
     if (!m_menu.SelectLanguage(sender)) return;
     // The unit's abbreviation is a text of the language: the information
     // line and the magnifiers' read-outs show the new one at once.
-    SetResParams();
-    SetLanguage();
-    DrawZoomTexts();
+    Refresh(RefreshPart::ResParams | RefreshPart::Language | RefreshPart::ZoomTexts);
     if (HintTimer.isActive()) HintTimerTimer();
 }
 
 void TfrmRuler::menuAdvancedClick(MenuItem*) {
     m_menu.menuAdvanced->SetChecked(!m_menu.menuAdvanced->Checked());
-    SetLanguage();
+    Refresh(RefreshPart::Language);
 }
 
 void TfrmRuler::menuMoreClick(MenuItem*) {
@@ -28,23 +28,24 @@ namespace {
 // The menus' and the information line's fonts with the families of the
 // language in use (see LanguageFont). The dialogs take theirs when they
 // set their captions.
-void ApplyLanguageFonts(BitmapLayer* infoLayer) {
+void ApplyLanguageFonts(BitmapLayer* infoLayer, double scale) {
     static QString applied = EnglishCode.toString();
-    if (LanguageCode == applied) return; // nothing to change: no font change for every widget
-    applied = LanguageCode;
+    const QString code = CurrentLanguageCode();
+    if (code == applied) return; // nothing to change: no font change for every widget
+    applied = code;
     static const QFont base = QApplication::font(), menus = QApplication::font("QMenu");
     QApplication::setFont(LanguageFont(base));
-    QApplication::setFont(LanguageFont(menus), "QMenu");
-    if (infoLayer) infoLayer->Bitmap.SetFont(InfoLineFont());
+    SetMenuBaseFont(LanguageFont(menus)); // at the menus' scale
+    if (infoLayer) infoLayer->Bitmap.SetFont(InfoLineFont(scale));
 }
 } // namespace
 
-QFont InfoLineFont() {
-    return LanguageFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+QFont InfoLineFont(double s) {
+    return LanguageFont(RulerNumberFont(s));
 }
 
 void TfrmRuler::SetLanguage() {
-    ApplyLanguageFonts(InfoLayer);
+    ApplyLanguageFonts(InfoLayer, m_uiScale);
     m_model.ApplyCaptions();
     // The ruler's menu is brought up to date when it opens; the tray's may
     // be read at any moment (see SetTrayMenu).

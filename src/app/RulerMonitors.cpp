@@ -24,11 +24,7 @@ void TfrmRuler::AnyMonitorClick() {
     if (toolLocked) m_menu.menuPreciseLock->Click();
     // The ruler stays mapped while it changes: unmapped and mapped again in
     // quick succession, the window manager can withdraw it for good.
-    SetSize();
-    SetColor();
-    SetCenter();
-    PaintRuler();
-    SetWinOrders();
+    Refresh(PlacementRefresh);
     if (toolShown) m_menu.menuPreciseShow->Click();
     if (toolLocked) m_menu.menuPreciseLock->Click();
 }

@@ -1,6 +1,7 @@
 // Painting of the ruler window and the scale handlers of its menu.
 #include "app/RulerUnit.h"
 #include "platform/Desktop.h"
+#include "platform/UiScale.h"
 
 RulerPaintParams TfrmRuler::PaintParams() const {
     const RulerMenu& m = m_menu;
@@ -18,7 +19,8 @@ RulerPaintParams TfrmRuler::PaintParams() const {
     p.PixelsPerUnit = m_state.PixelsPerUnit;
     p.Highlight = m_state.CurrentHighlight;
     p.Shadow = m_state.CurrentShadow;
-    p.LogoWidth = LogoImage.width();
+    p.LogoWidth = ScalePx(LogoImage.width(), m_uiScale);
+    p.Scale = m_uiScale;
     return p;
 }
 
@@ -40,40 +42,29 @@ void TfrmRuler::SetResParams() {
 void TfrmRuler::menuPixelsClick(MenuItem*) {
     m_menu.menuPixels->SetChecked(true);
     m_menu.menuResolution->Enabled = false;
-    SetResParams();
-    PaintRuler();
-    DrawZoomTexts();
-    SetWinOrders();
+    Refresh(ScaleRefresh);
 }
 
 void TfrmRuler::menuUnitClick(MenuItem* item) {
     item->SetChecked(true);
     m_menu.menuResolution->Enabled = true;
-    SetResParams();
-    SetLanguage();
-    PaintRuler();
-    DrawZoomTexts();
-    SetWinOrders();
+    Refresh(ScaleRefresh | RefreshPart::Language);
 }
 
 void TfrmRuler::menuAnyResolutionClick(MenuItem* item) {
     item->SetChecked(true);
-    SetResParams();
-    PaintRuler();
-    DrawZoomTexts();
-    SetWinOrders();
+    Refresh(ScaleRefresh);
 }
 
 void TfrmRuler::menuScaleShowClick(MenuItem*) {
     m_menu.menuScaleShow->SetChecked(!m_menu.menuScaleShow->Checked());
-    PaintRuler();
-    SetWinOrders();
+    Refresh(RefreshPart::Paint | RefreshPart::WinOrders);
 }
 
 // The scale's side: each pair is kept exclusive by its handlers.
 void TfrmRuler::CheckScaleSide(const PairGroup& pair, bool first) {
     pair.Check(first);
-    PaintRuler();
+    Refresh(RefreshPart::Paint);
 }
 
 void TfrmRuler::menuUpClick(MenuItem*) {
@@ -91,5 +82,5 @@ void TfrmRuler::menuLeftClick(MenuItem*) {
 
 void TfrmRuler::menuNoOffsetClick(MenuItem*) {
     m_menu.menuNoOffset->SetChecked(!m_menu.menuNoOffset->Checked());
-    PaintRuler();
+    Refresh(RefreshPart::Paint);
 }

@@ -18,16 +18,8 @@ void TfrmRuler::RepositionRuler(int NewLeft, int NewTop) {
     if (p != pos()) desktop().moveWindow(this, p);
     m_placed = QRect(p, size());
     // Magnifiers locked to the ruler stay centred across it.
-    if (m.menuPreciseShow->Checked() && m.menuPreciseLock->Checked() && frmZoom2) {
-        for (ZoomWindow* zoom :
-             {static_cast<ZoomWindow*>(frmZoom1.get()), static_cast<ZoomWindow*>(frmZoom2.get())}) {
-            const QPoint z = LockedZoomPos(zoom->geometry(), m_placed, m.menuRotate->Checked());
-            zoom->RepositionZoom(z.x(), z.y());
-        }
-        frmZoom1->RepositionTarget();
-        frmZoom2->RepositionTarget();
-        DrawZoomTexts();
-    }
+    if (m.menuPreciseShow->Checked() && m.menuPreciseLock->Checked() && m_tool)
+        m_tool->Follow(m_placed, m.menuRotate->Checked());
 }
 
 void TfrmRuler::SetCenter() {

@@ -4,10 +4,7 @@
 #include "measure/PreciseTool.h"
 
 void TfrmRuler::CreateToolWindows() {
-    frmCrossHair1 = std::make_unique<TfrmCrossHair1>();
-    frmCrossHair2 = std::make_unique<TfrmCrossHair2>();
-    frmZoom1 = std::make_unique<TfrmZoom1>(m_model, *this, *frmCrossHair1);
-    frmZoom2 = std::make_unique<TfrmZoom2>(m_model, *this, *frmCrossHair2, *frmZoom1);
+    m_tool = std::make_unique<PreciseToolWindows>(m_model, *this);
     // A tool that starts shown blinks from the start.
     if (m_menu.menuPreciseShow->Checked()) {
         PMTLInesRefresh.start();
@@ -16,69 +13,51 @@ void TfrmRuler::CreateToolWindows() {
 }
 
 void TfrmRuler::DrawZoomTexts() {
-    if (!frmZoom2) return;
-    frmZoom1->DrawText();
-    frmZoom2->DrawText();
+    if (m_tool) m_tool->DrawTexts();
 }
 
 void TfrmRuler::PaintZooms() {
-    if (!frmZoom2) return;
-    frmZoom1->PaintZoom1();
-    frmZoom2->PaintZoom2();
+    if (m_tool) m_tool->Paint();
 }
 
 void TfrmRuler::menuPreciseShowClick(MenuItem*) {
     MenuItem* show = m_menu.menuPreciseShow;
     show->SetChecked(!show->Checked());
     if (!show->Checked()) {
-        frmZoom1->hide();
-        frmZoom2->hide();
+        m_tool->HideMagnifiers();
         PMTLInesRefresh.stop();
         UpdateChangeWatch();
         return;
     }
     PMTLInesRefresh.start();
-    frmZoom1->ShowWindow();
-    frmZoom2->ShowWindow();
-    frmZoom1->RepositionTarget();
-    frmZoom2->RepositionTarget();
-    DrawZoomTexts();
-    SetWinOrders();
+    m_tool->Show();
+    Refresh(RefreshPart::WinOrders);
     UpdateChangeWatch();
 }
 
 void TfrmRuler::menuPreciseLockClick(MenuItem*) {
     m_menu.menuPreciseLock->SetChecked(!m_menu.menuPreciseLock->Checked());
-    RepositionRuler(x(), y());
+    Refresh(RefreshPart::Reposition);
 }
 
 void TfrmRuler::AnyPreciseSizeClick(MenuItem* sender) {
     sender->SetChecked(true);
-    frmZoom1->SetSize();
-    frmZoom2->SetSize();
-    PaintZooms();
-    frmZoom1->RepositionTarget();
-    frmZoom2->RepositionTarget();
-    DrawZoomTexts();
-    RepositionRuler(x(), y());
+    m_tool->Resize();
+    Refresh(RefreshPart::Reposition);
 }
 
 void TfrmRuler::menuPreciseTransparencyClick(MenuItem*) {
-    SetZoomTransparencies();
+    Refresh(RefreshPart::ZoomTransparency);
 }
 
 void TfrmRuler::SetZoomTransparencies() {
-    if (!frmZoom2) return;
+    if (!m_tool) return;
     const int alpha = m_menu.menuPreciseTransparency->Checked() ? m_alpha : 255;
-    frmZoom1->setWindowOpacity(alpha / 255.0);
-    frmZoom2->setWindowOpacity(alpha / 255.0);
+    m_tool->SetOpacity(alpha / 255.0);
 }
 
 void TfrmRuler::PMTLInesRefreshTimer() {
-    if (!frmZoom2) return;
+    if (!m_tool) return;
     m_state.GuideColor = NextGuideColor(m_state.GuideColor);
-    frmCrossHair1->DrawAim(m_state.GuideColor);
-    frmCrossHair2->DrawAim(m_state.GuideColor);
-    frmZoom1->RefreshZoomIfChanged();
-    frmZoom2->RefreshZoomIfChanged();
+    m_tool->Blink(m_state.GuideColor);
 }

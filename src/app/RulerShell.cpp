@@ -74,15 +74,14 @@ void TfrmRuler::menuMagnifierClick(MenuItem*) {
 
 void TfrmRuler::menuAboutClick(MenuItem*) {
     CreateAboutBox();
-    frmAbout->Open();
+    m_about->Open();
 }
 
 void TfrmRuler::CreateAboutBox() {
-    if (frmAbout) return;
+    if (m_about) return;
     // Made when first needed: laying out its texts and picture would hold
     // up the ruler's first frame.
     m_about = std::make_unique<TfrmAbout>(m_model, *this);
-    frmAbout = m_about.get();
 }
 
 void TfrmRuler::menuCheckNowClick(MenuItem*) {

@@ -4,6 +4,7 @@
 #include "model/Placement.h"
 #include "model/Product.h"
 #include "platform/Desktop.h"
+#include "platform/UiScale.h"
 #include "services/unitDialog.h"
 
 #include <utility>
@@ -33,6 +34,7 @@ void TfrmRuler::StickTimerTimer() {
     if (!changed && m_watchStarted && desktop().reportsChanges(Desktop::PointerChanges)) StickTimer.stop();
     const std::optional<QPoint> p = desktop().cursorPosForTimer();
     if (!p) return; // tried again on the next tick
-    const QPoint target = StickTarget(*p, size(), m_menu.menuRotate->Checked(), m_state.StickOffset);
+    const QPoint target =
+        StickTarget(*p, size(), m_menu.menuRotate->Checked(), ScalePx(m_state.StickOffset, m_uiScale));
     RepositionRuler(target.x(), target.y());
 }

@@ -2,8 +2,6 @@
 // desktop without one the command is not offered, so the ruler is never
 // hidden with no way back.
 #include "app/RulerUnit.h"
-#include "measure/Zoom1Unit.h"
-#include "measure/Zoom2Unit.h"
 #include "menuview/MenuView.h"
 #include "model/Product.h"
 #include "platform/Desktop.h"
@@ -32,15 +30,15 @@ QIcon programIcon() {
 } // namespace
 
 void TfrmRuler::CreateTrayIcon() {
-    if (TrayIcon) return;
-    TrayIcon = new QSystemTrayIcon(programIcon(), this);
-    TrayIcon->setToolTip(
+    if (m_trayIcon) return;
+    m_trayIcon = new QSystemTrayIcon(programIcon(), this);
+    m_trayIcon->setToolTip(
         QStringLiteral("%1 %2").arg(QLatin1String(ProductName), QLatin1String(ProductVersion)));
     SetTrayMenu();
     // Qt places this menu itself and may still name a removed screen (see
     // MenuView): it is made again, not only its submenus.
-    connect(qApp, &QGuiApplication::screenRemoved, TrayIcon, [this] { SetTrayMenu(); });
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+    connect(qApp, &QGuiApplication::screenRemoved, m_trayIcon, [this] { SetTrayMenu(); });
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger) TrayIconClick();
     });
     UpdateTrayItem();
@@ -51,20 +49,20 @@ void TfrmRuler::CreateTrayIcon() {
         if (m_state.TrayIconVisible && !desktop().trayAvailable()) menuTrayRestoreClick(nullptr);
     });
     if (m_state.TrayIconVisible) {
-        TrayIcon->show();
+        m_trayIcon->show();
         m_trayWatch.start();
     }
 }
 
 void TfrmRuler::SetTrayMenu() {
-    QMenu* old = TrayIcon->contextMenu();
+    QMenu* old = m_trayIcon->contextMenu();
     auto* menu = new QMenu(this);
     // Filled before it is handed over, and kept up to date from then on
     // (UpdateTrayMenu): where the icon is a StatusNotifierItem, Qt exports
     // the menu's actions on the session bus, and a host may read them
     // without asking first, so the menu's own "about to show" may never come.
     BuildQMenu(m_menu.TrayMenu, *menu, m_menu.LanguageIcons);
-    TrayIcon->setContextMenu(menu);
+    m_trayIcon->setContextMenu(menu);
     if (old) {
         old->hide();
         old->deleteLater();
@@ -72,8 +70,8 @@ void TfrmRuler::SetTrayMenu() {
 }
 
 void TfrmRuler::UpdateTrayMenu() {
-    if (TrayIcon && TrayIcon->contextMenu())
-        BuildQMenu(m_menu.TrayMenu, *TrayIcon->contextMenu(), m_menu.LanguageIcons);
+    if (m_trayIcon && m_trayIcon->contextMenu())
+        BuildQMenu(m_menu.TrayMenu, *m_trayIcon->contextMenu(), m_menu.LanguageIcons);
 }
 
 void TfrmRuler::UpdateTrayItem() {
@@ -82,13 +80,10 @@ void TfrmRuler::UpdateTrayItem() {
 
 void TfrmRuler::menuMinimizeClick(MenuItem*) {
     if (!desktop().trayAvailable()) return; // nothing could bring the ruler back
-    if (m_menu.menuPreciseMinimize->Checked() && frmZoom2) {
-        frmZoom1->hide();
-        frmZoom2->hide();
-    }
+    if (m_menu.menuPreciseMinimize->Checked() && m_tool) m_tool->HideMagnifiers();
     hide();
     m_state.TrayIconVisible = true;
-    TrayIcon->show();
+    m_trayIcon->show();
     m_trayWatch.start();
 }
 
@@ -98,12 +93,9 @@ void TfrmRuler::TrayIconClick() {
 
 void TfrmRuler::menuTrayRestoreClick(MenuItem*) {
     m_trayWatch.stop();
-    TrayIcon->hide();
+    m_trayIcon->hide();
     m_state.TrayIconVisible = false;
     desktop().showTopmost(this);
-    if (m_menu.menuPreciseShow->Checked() && frmZoom2) {
-        frmZoom1->ShowWindow();
-        frmZoom2->ShowWindow();
-    }
+    if (m_menu.menuPreciseShow->Checked() && m_tool) m_tool->ShowMagnifiers();
     SetWinOrders();
 }

@@ -54,10 +54,10 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
     InitResources();
     LogoImage = LogoPicture();
 
-    StickTimer.setInterval(20);
-    HintTimer.setInterval(40);
-    PMTLInesRefresh.setInterval(500);
-    OnlineCheckTimer.setInterval(1000);
+    StickTimer.setInterval(StickInterval);
+    HintTimer.setInterval(HintInterval);
+    PMTLInesRefresh.setInterval(BlinkInterval);
+    OnlineCheckTimer.setInterval(OnlineCheckPollInterval);
     connect(&StickTimer, &QTimer::timeout, this, &TfrmRuler::StickTimerTimer);
     connect(&HintTimer, &QTimer::timeout, this, &TfrmRuler::HintTimerTimer);
     connect(&PMTLInesRefresh, &QTimer::timeout, this, &TfrmRuler::PMTLInesRefreshTimer);
@@ -73,15 +73,12 @@ TfrmRuler::TfrmRuler(RulerModel& model, const QString& exePath, QWidget* parent)
 }
 
 void TfrmRuler::CreateLaterWindows() {
-    if (frmZoom2) return;
+    if (m_tool) return;
     RulerImage->removeEventFilter(this);
     CreateTrayIcon();
     CreateToolWindows();
     // Started in the tray: the tool goes with the ruler when so chosen.
-    if (m_state.TrayIconVisible && m_menu.menuPreciseMinimize->Checked()) {
-        frmZoom1->hide();
-        frmZoom2->hide();
-    }
+    if (m_state.TrayIconVisible && m_menu.menuPreciseMinimize->Checked()) m_tool->HideMagnifiers();
     CreateDialogs();
     // From now on the timers may wait for reports of change.
     m_watchStarted = true;
@@ -103,7 +100,6 @@ TfrmRuler::~TfrmRuler() {
     FormDestroy();
     // Before the windows it puts in order on closing go.
     m_about.reset();
-    frmAbout = nullptr;
 }
 
 void TfrmRuler::FormCreate() {
@@ -143,7 +139,7 @@ void TfrmRuler::FormCreate() {
     SetCenter();
     SetLanguage();
     if (m_state.TrayIconVisible)
-        TrayIcon->showMessage(TrayIcon->toolTip(), LangText(201), QSystemTrayIcon::Information, 10000);
+        m_trayIcon->showMessage(m_trayIcon->toolTip(), LangText(201), QSystemTrayIcon::Information, 10000);
     SetStick();
     const RulerMenu& m = m_menu;
     if (m.menuInfoScale->Checked() || m.menuInfoMouse->Checked() || m.menuInfoRGB->Checked() ||
@@ -255,12 +251,7 @@ void TfrmRuler::FormDestroy(ExitReport report) {
     HintTimer.stop();
     PMTLInesRefresh.stop();
     OnlineCheckTimer.stop();
-    if (m_menu.menuPreciseShow->Checked() && frmZoom2) {
-        frmZoom1->hide();
-        frmZoom2->hide();
-        frmCrossHair1->hide();
-        frmCrossHair2->hide();
-    }
+    if (m_menu.menuPreciseShow->Checked() && m_tool) m_tool->HideAll();
     if (frmNotice) frmNotice->hide();
     StopOnlineCheck();
     if (const auto failed = WriteSettings()) {
@@ -273,14 +264,7 @@ void TfrmRuler::FormDestroy(ExitReport report) {
 
 void TfrmRuler::SetWinOrders() {
     if (isVisible()) desktop().raiseTopmost(this);
-    if (m_menu.menuPreciseShow->Checked() && frmZoom2) {
-        // Both magnifiers, then both crosshairs: a crosshair lies above
-        // either magnifier where they overlap. Hidden windows stay hidden.
-        for (QWidget* w :
-             {static_cast<QWidget*>(frmZoom1.get()), static_cast<QWidget*>(frmZoom2.get()),
-              static_cast<QWidget*>(frmCrossHair1.get()), static_cast<QWidget*>(frmCrossHair2.get())})
-            if (w->isVisible()) desktop().raiseTopmost(w);
-    }
+    if (m_menu.menuPreciseShow->Checked() && m_tool) m_tool->Stack();
     RaiseReadableWindows();
 }
 

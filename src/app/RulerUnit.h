@@ -1,9 +1,7 @@
 #pragma once
 
-#include "measure/Crosshair1Unit.h"
-#include "measure/Crosshair2Unit.h"
-#include "measure/Zoom1Unit.h"
-#include "measure/Zoom2Unit.h"
+#include "app/Refresh.h"
+#include "measure/PreciseToolWindows.h"
 #include "model/RulerHost.h"
 #include "model/RulerModel.h"
 #include "model/Settings.h"
@@ -24,7 +22,7 @@ class TfrmCustomize;
 
 // The information line's font: Tahoma bold, 14 pixels, with the families of
 // the language in use (see LanguageFont).
-QFont InfoLineFont();
+QFont InfoLineFont(double s = 1.0); // at interface scale s
 class TfrmMultiMonSetup;
 class TfrmAbout;
 class TfrmNotice;
@@ -50,20 +48,28 @@ class TfrmRuler : public QWidget, public RulerHost {
     BitmapLayer* LogoLayer = nullptr;
 
     QTimer StickTimer, HintTimer, PMTLInesRefresh, OnlineCheckTimer;
+    // Their intervals in milliseconds: the stick follows the pointer, the
+    // information line reads it, the guide lines blink, a version check's
+    // result is looked for.
+    static constexpr int StickInterval = 20;
+    static constexpr int HintInterval = 40;
+    static constexpr int BlinkInterval = 500;
+    static constexpr int OnlineCheckPollInterval = 1000;
     // Shown exactly while the ruler waits in the notification area; made
-    // with the later windows (see CreateLaterWindows).
-    QSystemTrayIcon* TrayIcon = nullptr;
+    // with the later windows (see CreateLaterWindows). Null before.
+    QSystemTrayIcon* Tray() const { return m_trayIcon; }
     // How often a ruler in the tray looks whether the tray is still there.
     static constexpr int TrayWatchInterval = 1000;
 
-    // The precise measuring tool's windows and the two dialogs, created
-    // hidden after the ruler (see CreateLaterWindows) and living until it
-    // goes; the tool's windows in this order.
-    std::unique_ptr<TfrmCrossHair1> frmCrossHair1;
-    std::unique_ptr<TfrmCrossHair2> frmCrossHair2;
-    std::unique_ptr<TfrmZoom1> frmZoom1;
-    std::unique_ptr<TfrmZoom2> frmZoom2;
+    // The precise measuring tool's windows, created hidden after the ruler
+    // (see CreateLaterWindows) and living until it goes; null before.
+    const PreciseToolWindows* PreciseTool() const { return m_tool.get(); }
 
+  private:
+    // Declared before the dialogs: they go before the tool's windows.
+    std::unique_ptr<PreciseToolWindows> m_tool;
+
+  public:
     // --- RulerHost ----------------------------------------------------------
     QRect RulerRect() const override { return frameGeometry(); }
     QRect RulerPlacedRect() const override { return m_placed.isValid() ? m_placed : RulerRect(); }
@@ -83,6 +89,9 @@ class TfrmRuler : public QWidget, public RulerHost {
     void OpenHelp(const QString& topic) override;
 
     // --- shared operations ------------------------------------------------
+    // Runs the operations of `parts` in the one refresh order (Refresh.h);
+    // a command calls it with what it changed.
+    void Refresh(RefreshParts parts);
     RulerPaintParams PaintParams() const;
     void SetResParams();
     void SetSize();
@@ -149,8 +158,8 @@ class TfrmRuler : public QWidget, public RulerHost {
     // --- shell services (RulerShell.cpp) ----------------------------------
     QString MagnifierPath; // the Vistrel program, read once at start-up
     // The about box, made on a first start (it shows itself then) or when
-    // "About..." first asks for it.
-    TfrmAbout* frmAbout = nullptr;
+    // "About..." first asks for it; null before.
+    TfrmAbout* AboutBox() const { return m_about.get(); }
     void CreateAboutBox();
     bool OnlineCheckManual = false; // the running check was asked for from the menu
     // "Check Now" is disabled from the start of a check until its result
@@ -270,16 +279,18 @@ class TfrmRuler : public QWidget, public RulerHost {
     RulerMenu& m_menu;
     RulerState& m_state;
     QString m_exePath, m_exeDir;
-    QString m_settingsFile;             // decided once, so the run reads and writes one file
-    std::unique_ptr<TfrmAbout> m_about; // frmAbout when the ruler made it
+    QString m_settingsFile; // decided once, so the run reads and writes one file
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    std::unique_ptr<TfrmAbout> m_about;
     std::shared_ptr<OnlineCheckResult> m_onlineCheckResult = std::make_shared<OnlineCheckResult>();
     QPointer<TOnlineCheck> m_onlineCheck; // the running check, which frees itself
     bool m_shutDown = false;
     bool m_settingsExisted = false;
-    int m_alpha = 204;
+    int m_alpha = DefaultAlpha;
     bool m_monitorCheckPending = false;
-    QRect m_placed;     // where the ruler last put itself
-    QTimer m_trayWatch; // runs while the ruler waits in the tray
+    QRect m_placed;         // where the ruler last put itself
+    double m_uiScale = 1.0; // the interface scale of the ruler's monitor (see SetSize)
+    QTimer m_trayWatch;     // runs while the ruler waits in the tray
     // A click waits for the double-click time: a double-click must not also
     // count as two clicks.
     QTimer m_pendingClick;

@@ -23,7 +23,7 @@ void TfrmRuler::UpdateChangeWatch() {
     // options: both are the program's own changes.
     if ((info && (m.menuInfoMouse->Checked() || m.menuInfoRGB->Checked())) || m.menuStickToMouse->Checked())
         kinds |= Desktop::PointerChanges;
-    if ((info && m.menuInfoRGB->Checked()) || (m.menuPreciseShow->Checked() && frmZoom2))
+    if ((info && m.menuInfoRGB->Checked()) || (m.menuPreciseShow->Checked() && m_tool))
         kinds |= Desktop::ScreenChanges;
     if (kinds == m_watchedKinds) return;
     m_watchedKinds = kinds;
@@ -42,10 +42,7 @@ void TfrmRuler::DesktopChanged(Desktop::ChangeKind kind, const QRect& where) {
     // that moved since is reported too).
     if (m_menu.menuInfoRGB->Checked() && (!m_lastInfoPointer || where.contains(*m_lastInfoPointer)))
         NoteInfoChange();
-    if (frmZoom2) {
-        frmZoom1->ScreenChanged(where);
-        frmZoom2->ScreenChanged(where);
-    }
+    if (m_tool) m_tool->ScreenChanged(where);
 }
 
 void TfrmRuler::NoteInfoChange() {

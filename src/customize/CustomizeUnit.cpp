@@ -1,8 +1,9 @@
 #include "customize/CustomizeUnit.h"
+#include "platform/UiScale.h"
+#include "render/WindowScale.h"
 
 #include "lang/Languages.h"
 #include "platform/Desktop.h"
-#include "services/DialogLayout.h"
 #include "services/Help.h"
 #include "services/unitDialog.h"
 
@@ -17,10 +18,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QUrl>
 #include <QValidator>
+#include <variant>
 
 namespace {
 
@@ -80,13 +81,70 @@ void setCaption(QLabel* l, const QString& text) {
     l->adjustSize();
 }
 
+// The numeric fields, in the order they are checked: the edit, its limits
+// and the value OK stores from it. Leaving a field, Enter and OK go through
+// this one table. Of the two size fields only the chosen one counts.
+struct IntTarget {
+    IntField limits;
+    int CustomValues::*value;
+};
+struct FloatTarget {
+    FloatField limits;
+    double TScaleUnit::*value;
+};
+enum class Use { Always, SizeInPercent, SizeInPixels };
+struct NumberField {
+    QLineEdit* TfrmCustomize::*edit;
+    std::variant<FloatTarget, IntTarget> target;
+    Use use = Use::Always;
+};
+
+const NumberField NumberFields[] = {
+    {&TfrmCustomize::edUMR1, FloatTarget{CustomLimits::UnitMeterRatio, &TScaleUnit::UTMNumerator}},
+    {&TfrmCustomize::edUMR2, FloatTarget{CustomLimits::UnitMeterRatio, &TScaleUnit::UTMDenominator}},
+    {&TfrmCustomize::edMag1, FloatTarget{CustomLimits::Magnification, &TScaleUnit::MagNumerator}},
+    {&TfrmCustomize::edMag2, FloatTarget{CustomLimits::Magnification, &TScaleUnit::MagDenominator}},
+    {&TfrmCustomize::edResolution, IntTarget{CustomLimits::Resolution, &CustomValues::CustomResolution}},
+    {&TfrmCustomize::edSizePercent, IntTarget{CustomLimits::SizePercent, &CustomValues::CustomSize},
+     Use::SizeInPercent},
+    {&TfrmCustomize::edSizePixel, IntTarget{CustomLimits::SizePixel, &CustomValues::CustomSize},
+     Use::SizeInPixels},
+    {&TfrmCustomize::edTrans, IntTarget{CustomLimits::Transparency, &CustomValues::CustomTransparency}},
+};
+
+bool inUse(const NumberField& f, bool sizeInPixels) {
+    return f.use == Use::Always || (f.use == Use::SizeInPixels) == sizeInPixels;
+}
+
+int intValue(const QLineEdit* e, IntField f) {
+    return FixStrToInt(e->text(), f.Min, f.Max, f.Default);
+}
+double floatValue(const QLineEdit* e, FloatField f) {
+    return FixStrToFloat(e->text(), f.Min, f.Max, f.Default);
+}
+
+// Leaving a field: its text becomes its normalised value.
+void normalise(QLineEdit* e, const NumberField& f) {
+    if (const auto* t = std::get_if<IntTarget>(&f.target))
+        e->setText(QString::number(intValue(e, t->limits)));
+    else
+        e->setText(FloatFieldText(floatValue(e, std::get<FloatTarget>(f.target).limits)));
+}
+
+void store(const QLineEdit* e, const NumberField& f, CustomValues& c) {
+    if (const auto* t = std::get_if<IntTarget>(&f.target))
+        c.*t->value = intValue(e, t->limits);
+    else {
+        const FloatTarget& ft = std::get<FloatTarget>(f.target);
+        c.CustomUnit.*ft.value = floatValue(e, ft.limits);
+    }
+}
+
 } // namespace
 
-TfrmCustomize::TfrmCustomize(RulerModel& model, RulerHost& host, const QString& exePath, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_model(model), m_host(host), m_exePath(exePath) {
+TfrmCustomize::TfrmCustomize(RulerModel& model, RulerHost& host, const QString& /*exePath*/, QWidget* parent)
+    : ModelessDialog(model.state.Monitors.ActiveMonitorArea, parent), m_model(model), m_host(host) {
     setObjectName(QStringLiteral("frmCustomize"));
-    setFont(DialogFont());
     setFixedSize(665, 289);
 
     gbScale = new QGroupBox(this);
@@ -183,8 +241,8 @@ TfrmCustomize::TfrmCustomize(RulerModel& model, RulerHost& host, const QString& 
     Scroll.setObjectName(QStringLiteral("Scroll"));
     connect(&Scroll, &QTimer::timeout, this, &TfrmCustomize::ScrollTimer);
 
-    for (QLineEdit* e : {edUMR1, edUMR2, edMag1, edMag2, edResolution, edSizePercent, edSizePixel, edTrans})
-        e->installEventFilter(this);
+    for (const NumberField& f : NumberFields)
+        (this->*f.edit)->installEventFilter(this);
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmCustomize::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TfrmCustomize::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TfrmCustomize::SpeedButton3Click);
@@ -240,23 +298,12 @@ void TfrmCustomize::SetCaptions() {
     btnCancel->setText(LangText(101));
 }
 
-void TfrmCustomize::showEvent(QShowEvent* e) {
-    if (!e->spontaneous()) {
-        if (!m_placed) {
-            // Centred on the ruler's monitor the first time; afterwards it
-            // stays where the user put it.
-            const TMonitorArea& a = m_model.state.Monitors.ActiveMonitorArea;
-            move(CenteredOver(QRect(a.Left, a.Top, a.Width, a.Height), size()));
-            m_placed = true;
-        }
-        FormShow();
-    }
-    QDialog::showEvent(e);
+void TfrmCustomize::Shown() {
+    FormShow();
 }
 
-void TfrmCustomize::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    QDialog::changeEvent(e);
+void TfrmCustomize::Activated() {
+    FormActivate();
 }
 
 bool TfrmCustomize::eventFilter(QObject* watched, QEvent* e) {
@@ -275,14 +322,8 @@ bool TfrmCustomize::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
-        if (watched == edUMR1) edUMR1Exit();
-        if (watched == edUMR2) edUMR2Exit();
-        if (watched == edMag1) edMag1Exit();
-        if (watched == edMag2) edMag2Exit();
-        if (watched == edResolution) edResolutionExit();
-        if (watched == edSizePercent) edSizePercentExit();
-        if (watched == edSizePixel) edSizePixelExit();
-        if (watched == edTrans) edTransExit();
+        for (const NumberField& f : NumberFields)
+            if (watched == this->*f.edit) normalise(this->*f.edit, f);
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -337,7 +378,8 @@ void TfrmCustomize::SetFieldEnabled(QLineEdit* e, bool enabled) {
 
 void TfrmCustomize::SetTermEditable(QLineEdit* e, bool editable) {
     SetFieldEnabled(e, editable);
-    e->resize(editable ? EditableTermWidth : FixedTermWidth, e->height());
+    // In place, at the scale the dialog is shown at (see WindowScale.h).
+    e->resize(ScalePx(editable ? EditableTermWidth : FixedTermWidth, WidgetUiScale(e)), e->height());
 }
 
 void TfrmCustomize::SetRatio(QLineEdit* left, QLineEdit* right, const RatioTerms& terms) {
@@ -469,76 +511,21 @@ void TfrmCustomize::DrawPreview() {
     imgColor->update();
 }
 
-namespace {
-void fixInt(QLineEdit* e, IntField f) {
-    e->setText(QString::number(FixStrToInt(e->text(), f.Min, f.Max, f.Default)));
-}
-void fixFloat(QLineEdit* e, FloatField f) {
-    e->setText(FloatFieldText(FixStrToFloat(e->text(), f.Min, f.Max, f.Default)));
-}
-} // namespace
-
-void TfrmCustomize::edUMR1Exit() {
-    fixFloat(edUMR1, CustomLimits::UnitMeterRatio);
-}
-void TfrmCustomize::edUMR2Exit() {
-    fixFloat(edUMR2, CustomLimits::UnitMeterRatio);
-}
-void TfrmCustomize::edMag1Exit() {
-    fixFloat(edMag1, CustomLimits::Magnification);
-}
-void TfrmCustomize::edMag2Exit() {
-    fixFloat(edMag2, CustomLimits::Magnification);
-}
-void TfrmCustomize::edResolutionExit() {
-    fixInt(edResolution, CustomLimits::Resolution);
-}
-void TfrmCustomize::edSizePercentExit() {
-    fixInt(edSizePercent, CustomLimits::SizePercent);
-}
-void TfrmCustomize::edSizePixelExit() {
-    fixInt(edSizePixel, CustomLimits::SizePixel);
-}
-void TfrmCustomize::edTransExit() {
-    fixInt(edTrans, CustomLimits::Transparency);
-}
-
 void TfrmCustomize::NormaliseFields() {
     // Enter presses OK while the focus is still in a field; its value has
     // not been checked yet.
-    edUMR1Exit();
-    edUMR2Exit();
-    edMag1Exit();
-    edMag2Exit();
-    edResolutionExit();
-    if (rbSizePixel->isChecked())
-        edSizePixelExit();
-    else
-        edSizePercentExit();
-    edTransExit();
+    for (const NumberField& f : NumberFields)
+        if (inUse(f, rbSizePixel->isChecked())) normalise(this->*f.edit, f);
 }
 
 void TfrmCustomize::btnOKClick() {
     NormaliseFields();
-    using namespace CustomLimits;
     CustomValues& c = m_model.state.Custom;
-    TScaleUnit& u = c.CustomUnit;
-    u.UnitName = edName->text();
-    u.UnitAbbr = edAbb->text();
-    const auto ratio = [](QLineEdit* e, FloatField f) {
-        return FixStrToFloat(e->text(), f.Min, f.Max, f.Default);
-    };
-    u.UTMNumerator = ratio(edUMR1, UnitMeterRatio);
-    u.UTMDenominator = ratio(edUMR2, UnitMeterRatio);
-    u.MagNumerator = ratio(edMag1, Magnification);
-    u.MagDenominator = ratio(edMag2, Magnification);
-    const auto number = [](QLineEdit* e, IntField f) {
-        return FixStrToInt(e->text(), f.Min, f.Max, f.Default);
-    };
-    c.CustomResolution = number(edResolution, Resolution);
+    c.CustomUnit.UnitName = edName->text();
+    c.CustomUnit.UnitAbbr = edAbb->text();
     c.CustomSizeInPixels = rbSizePixel->isChecked();
-    c.CustomSize = c.CustomSizeInPixels ? number(edSizePixel, SizePixel) : number(edSizePercent, SizePercent);
-    c.CustomTransparency = number(edTrans, Transparency);
+    for (const NumberField& f : NumberFields)
+        if (inUse(f, c.CustomSizeInPixels)) store(this->*f.edit, f, c);
     m_model.state.ColorSchemes[CustomColorScheme] = {EditHighlight, EditShadow};
     m_host.ApplyCustomSettings();
     hide();
@@ -548,7 +535,7 @@ void TfrmCustomize::btnCancelClick() {
     hide();
 }
 
-void TfrmCustomize::reject() {
+void TfrmCustomize::Cancelled() {
     btnCancelClick();
 }
 

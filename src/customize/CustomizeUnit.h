@@ -5,8 +5,8 @@
 #include "model/RulerHost.h"
 #include "model/RulerModel.h"
 #include "render/Image32.h"
+#include "services/ModelessDialog.h"
 
-#include <QDialog>
 #include <QTimer>
 
 class QGroupBox;
@@ -22,10 +22,10 @@ class QToolButton;
 // Created hidden with the ruler and shown without blocking it. OK stores the
 // values and lets the ruler apply them at once; Cancel stores nothing, and
 // every showing reloads the fields from the stored values.
-class TfrmCustomize : public QDialog {
+class TfrmCustomize : public ModelessDialog {
     Q_OBJECT
   public:
-    // exePath: the program's file; the help pages lie in "help" beside it.
+    // exePath is not used: help pages are opened through the host.
     TfrmCustomize(RulerModel& model, RulerHost& host, const QString& exePath, QWidget* parent = nullptr);
 
     // --- controls (places in client or group-box pixels) ------------------
@@ -70,28 +70,16 @@ class TfrmCustomize : public QDialog {
     void btnOKClick();
     void btnCancelClick();
     void btnHelpClick();
-    // Field exits: the text becomes the field's normalised value.
-    void edUMR1Exit();
-    void edUMR2Exit();
-    void edMag1Exit();
-    void edMag2Exit();
-    void edResolutionExit();
-    void edSizePercentExit();
-    void edSizePixelExit();
-    void edTransExit();
 
     void DrawPreview();
 
     // The edit that spin button `direction` steps.
     QLineEdit* SpinEdit(int direction) const;
 
-  public slots:
-    // Escape and the window manager's close request: as Cancel.
-    void reject() override;
-
   protected:
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
+    void Shown() override;     // FormShow
+    void Activated() override; // FormActivate
+    void Cancelled() override; // btnCancelClick
     void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -103,11 +91,10 @@ class TfrmCustomize : public QDialog {
     void ColorBarChange(QScrollBar* bar, QLabel* label, ColorChannel channel);
     TColor32& EditedColor();
     void ShowColor(TColor32 color);
-    // Every field's exit handler, so that no value is read unchecked.
+    // Every numeric field in use normalised, so that no value is read
+    // unchecked.
     void NormaliseFields();
 
     RulerModel& m_model;
     RulerHost& m_host;
-    QString m_exePath;
-    bool m_placed = false;
 };

@@ -13,7 +13,21 @@
 #include <algorithm>
 #include <optional>
 
-QString LanguageCode = EnglishCode.toString();
+namespace {
+const LanguageState* g_languageState = nullptr; // the program's, in its model
+} // namespace
+
+void UseLanguageState(const LanguageState* state) {
+    g_languageState = state;
+}
+
+void ForgetLanguageState(const LanguageState* state) {
+    if (g_languageState == state) g_languageState = nullptr;
+}
+
+QString CurrentLanguageCode() {
+    return g_languageState ? g_languageState->Code : EnglishCode.toString();
+}
 
 namespace {
 
@@ -278,7 +292,7 @@ QStringList LanguageFontFamilies(const QString& code) {
 }
 
 QFont LanguageFont(const QFont& font) {
-    const QStringList families = LanguageFontFamilies(LanguageCode);
+    const QStringList families = LanguageFontFamilies(CurrentLanguageCode());
     if (families.isEmpty()) return font;
     QFont f = font;
     f.setFamilies(QStringList{font.families().value(0, font.family())} + families);
@@ -287,7 +301,8 @@ QFont LanguageFont(const QFont& font) {
 
 QString LangText(int id) {
     QString result = BuiltInText(id);
+    const QString code = CurrentLanguageCode();
     for (const TLanguage& lang : Languages())
-        if (lang.Code == LanguageCode) result = ExtractText(lang.Text, id);
+        if (lang.Code == code) result = ExtractText(lang.Text, id);
     return result;
 }

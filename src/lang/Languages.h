@@ -52,9 +52,20 @@ struct TLanguage {
     mutable std::optional<bool> Drawable;
 };
 
-// Code of the language in use; "EN" is the built-in English. Written only by
-// the language selection of the menu, read by LangText.
-extern QString LanguageCode;
+// The language in use in one run of the program: its code, "EN" for the
+// built-in English. The program's lives in its menu model, written by the
+// menu's language selection.
+struct LanguageState {
+    QString Code = EnglishCode.toString();
+};
+// LangText and LanguageFont read the state given here; while none is given
+// they read the built-in English. The state must outlive its use: its owner
+// takes it back with ForgetLanguageState.
+void UseLanguageState(const LanguageState* state);
+// No state any more if `state` is the one in use.
+void ForgetLanguageState(const LanguageState* state);
+// The code of the language that LangText reads.
+QString CurrentLanguageCode();
 
 // The loaded languages in load order; a position is the language's index.
 const QList<TLanguage>& LanguageList();
@@ -114,13 +125,13 @@ int LanguageIndexForLocales(const QStringList& locales);
 // others, whose letters the fonts of the program have.
 QStringList LanguageFontFamilies(const QString& code);
 
-// The font with the families of the language in use (LanguageCode) tried
+// The font with the families of the language in use (CurrentLanguageCode) tried
 // after its own first family and before Qt's fallback fonts; the font
 // itself while the language needs none.
 QFont LanguageFont(const QFont& font);
 
 // Text of the id in the current language: the built-in English text unless a
-// loaded language's code equals LanguageCode, in which case that file's entry
+// loaded language's code equals CurrentLanguageCode(), in which case that file's entry
 // (empty when the file lacks it; the last such file wins).
 QString LangText(int id);
 

@@ -32,6 +32,12 @@ struct InfoLineInputs {
 // The separator between the parts: space, bullet, space.
 inline constexpr QStringView InfoSeparator = u" \u2022 ";
 
+// Where the line's text lies on the unturned ruler: its left edge, and its
+// top row beside a scale on the lower edge ("Down") or on the upper one.
+inline constexpr int InfoLineLeft = 16;
+inline constexpr int InfoLineTopScaleDown = 9;
+inline constexpr int InfoLineTopScaleUp = 35;
+
 // A colour as the line shows it: "#" and red, green and blue in two
 // upper-case hexadecimal digits each, from 0x..RRGGBB.
 QString ColorCode(quint32 color);

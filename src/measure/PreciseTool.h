@@ -37,6 +37,8 @@ ZoomWindowSize ZoomSizeOf(ZoomSize size);
 // The screen square that a refresh copies: centred on the target pixel,
 // (ZoomRect side) div (2 x zoom) pixels on each side of it.
 QRect ZoomSourceRect(QPoint target, const ZoomArea& zoomRect, int zoom);
+// The zoom factor while no zoom item is checked.
+inline constexpr int DefaultZoomFactor = 5;
 
 // The source picture stretched onto ZoomRect by repeating pixels: pixel x of
 // the area shows source column x * source width / area width (likewise for

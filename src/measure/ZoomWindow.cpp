@@ -1,6 +1,8 @@
 #include "measure/ZoomWindow.h"
 
+#include "measure/PreciseTool.h"
 #include "platform/Desktop.h"
+#include "render/RulerPainter.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -28,7 +30,7 @@ ZoomWindow::ZoomWindow(RulerModel& model, RulerHost& host, CrossHairWindow& cros
 void ZoomWindow::FormCreate() {
     TextLayer = imgZoom->AddLayer();
     TextLayer->Bitmap.OuterColor = 0;
-    TextLayer->Bitmap.SetFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+    TextLayer->Bitmap.SetFont(RulerNumberFont());
     TargetCorner = 0;
     SetSize();
     PaintZoom();
@@ -78,7 +80,7 @@ void ZoomWindow::RepositionTarget() {
 }
 
 void ZoomWindow::RefreshZoom(const QImage& read, const QRect& readRect) {
-    const int zoom = m_model.menu.Zooms.Value(5);
+    const int zoom = m_model.menu.Zooms.Value(DefaultZoomFactor);
     const QRect square = ZoomSourceRect(TargetPoint, ZoomRect, zoom);
     QImage source = CutOfRead(read, readRect, square);
     if (source.isNull()) source = desktop().grabScreen(square);
@@ -90,7 +92,7 @@ void ZoomWindow::RefreshZoom(const QImage& read, const QRect& readRect) {
 }
 
 void ZoomWindow::RefreshZoomIfChanged() {
-    const int zoom = m_model.menu.Zooms.Value(5);
+    const int zoom = m_model.menu.Zooms.Value(DefaultZoomFactor);
     if (m_copied.isEmpty() || m_copied != ZoomSourceRect(TargetPoint, ZoomRect, zoom) ||
         !desktop().reportsChanges(Desktop::ScreenChanges)) {
         RefreshZoom();
@@ -242,7 +244,8 @@ void ZoomWindow::SnapTarget(std::optional<SnapDirection> direction) {
     if (direction) {
         // One read of the screen: the target's line to the monitor's edge,
         // wide enough for the magnified square wherever the target lands.
-        const int margin = ZoomSourceRect(TargetPoint, ZoomRect, m_model.menu.Zooms.Value(5)).width() / 2;
+        const int margin =
+            ZoomSourceRect(TargetPoint, ZoomRect, m_model.menu.Zooms.Value(DefaultZoomFactor)).width() / 2;
         readRect = SnapReadRect(TargetPoint, *direction, m_model.state.Monitors.ActiveMonitorArea, margin);
         if (!readRect.isEmpty()) read = desktop().grabScreen(readRect);
         step = SnapStep(*direction,

@@ -1,5 +1,7 @@
 #include "menuview/MenuStyle.h"
 
+#include "render/WindowScale.h"
+
 #include <QApplication>
 #include <QList>
 #include <QPalette>
@@ -11,7 +13,7 @@ namespace {
 
 class TMenuStyle : public QProxyStyle {
   public:
-    TMenuStyle() : QProxyStyle(QApplication::style()->name()) {}
+    TMenuStyle() : QProxyStyle(NewScaledStyle()) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {

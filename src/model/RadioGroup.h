@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/IniFile.h"
 #include "model/MenuItem.h"
 
 #include <QKeySequence>
@@ -9,9 +8,10 @@
 
 // One radio group of the menu as a table: each row is an item, the text that
 // stands for it in the settings file and the value it means (a dpi, an
-// alpha, a zoom factor ...). The same table creates the items, reads and
-// writes the setting and answers "which value is chosen", so a new choice is
-// one new row.
+// alpha, a zoom factor ...). The same table creates the items, gives and
+// takes the setting's text and answers "which value is chosen", so a new
+// choice is one new row. Where the text is stored is the settings table's
+// business (Settings.cpp).
 template <typename T> struct RadioRow {
     MenuItem* item;
     QString text; // in the settings file
@@ -28,21 +28,10 @@ template <typename T> struct RadioDef {
     const char* caption = nullptr; // fixed caption
 };
 
-// A group of items stored as one key of the settings file.
-class SettingGroup {
+template <typename T> class RadioGroup {
   public:
-    virtual ~SettingGroup() = default;
-    virtual void Read(const IniFile& ini) const = 0;
-    virtual void Write(IniFile& ini) const = 0;
-};
-
-template <typename T> class RadioGroup : public SettingGroup {
-  public:
-    // The setting: section, key, the text used when the key is missing, and
-    // the row (by index) that any text outside the set selects.
-    RadioGroup(QString section, QString key, QString defaultText, int fallbackRow)
-        : m_section(std::move(section)), m_key(std::move(key)), m_default(std::move(defaultText)),
-          m_fallback(fallbackRow) {}
+    // fallback: the value of the row that any text outside the set selects.
+    explicit RadioGroup(T fallback) : m_fallback(fallback) {}
 
     // Adds the rows' items to parent, in order.
     void Create(MenuItem* parent, ItemKind kind, const std::vector<RadioDef<T>>& defs) {
@@ -81,24 +70,23 @@ template <typename T> class RadioGroup : public SettingGroup {
         return nullptr;
     }
 
-    // The text is compared exactly; anything else checks the fallback row.
-    void Read(const IniFile& ini) const override {
-        const QString text = ini.ReadString(m_section, m_key, m_default);
+    // Checks the row of a stored text. The text is compared exactly; anything
+    // else checks the fallback row.
+    void Select(const QString& text) const {
         for (const RadioRow<T>& r : m_rows)
             if (r.text == text) {
                 r.item->SetChecked(true);
                 return;
             }
-        m_rows[size_t(m_fallback)].item->SetChecked(true);
+        RowWithValue(m_fallback)->item->SetChecked(true);
     }
-    // The checked row's text; the fallback's when none is checked.
-    void Write(IniFile& ini) const override {
+    // The text to store: the checked row's; the fallback's when none is checked.
+    QString Text() const {
         const RadioRow<T>* r = Checked();
-        ini.WriteString(m_section, m_key, (r ? *r : m_rows[size_t(m_fallback)]).text);
+        return (r ? r : RowWithValue(m_fallback))->text;
     }
 
   private:
-    QString m_section, m_key, m_default;
-    int m_fallback;
+    T m_fallback;
     std::vector<RadioRow<T>> m_rows;
 };

@@ -3,7 +3,7 @@
 #include "model/RulerMenu.h"
 
 #include "lang/Languages.h"
-#include "model/RulerModel.h"
+#include "model/CustomValues.h"
 #include "model/WebSites.h"
 #include "render/ColorSchemes.h"
 
@@ -119,8 +119,8 @@ RulerMenu::RulerMenu() {
     sep(menuPosition, "N8");
     menuRight = add(menuPosition, "menuRight", K::Pair, 132);
     menuLeft = add(menuPosition, "menuLeft", K::Pair, 133);
-    ScaleUpDown = {menuUp, menuDown, QStringLiteral("Display"), QStringLiteral("ScaleUp"), true};
-    ScaleRightLeft = {menuRight, menuLeft, QStringLiteral("Display"), QStringLiteral("ScaleRight"), true};
+    ScaleUpDown = {menuUp, menuDown};
+    ScaleRightLeft = {menuRight, menuLeft};
     ScaleUpDown.Check(true);
     ScaleRightLeft.Check(true);
     menuRight->Enabled = menuLeft->Enabled = false; // horizontal
@@ -168,11 +168,11 @@ RulerMenu::RulerMenu() {
     menuTransparency = add(m, "menuTransparency", K::Submenu, 77);
     const auto level = [](int fn) { return key(Ctrl | Shift | Qt::Key(Qt::Key_F1 + fn - 1)); };
     Transparencies.Create(menuTransparency, K::RadioAuto,
-                          {{"MenuOpaque", 78, "0%", 255, level(1)},
+                          {{"MenuOpaque", 78, "0%", OpaqueAlpha, level(1)},
                            {"Menu5Percent", -1, "5%", 242, level(2), "5%"},
                            {"Menu10Percent", -1, "10%", 230, level(3), "10%"},
                            {"Menu15Percent", -1, "15%", 217, level(4), "15%"},
-                           {"Menu20Percent", -1, "20%", 204, level(5), "20%"},
+                           {"Menu20Percent", -1, "20%", DefaultAlpha, level(5), "20%"},
                            {"Menu30Percent", -1, "30%", 179, level(6), "30%"},
                            {"Menu40Percent", -1, "40%", 153, level(7), "40%"},
                            {"Menu50Percent", -1, "50%", 128, level(8), "50%"},
@@ -272,11 +272,11 @@ void RulerMenu::BuildLanguageMenu() {
 
 bool RulerMenu::SelectLanguage(MenuItem* item) {
     if (item == menuEN) {
-        LanguageCode = EnglishCode.toString();
+        Language.Code = EnglishCode.toString();
     } else {
         const int i = int(LanguageItems.indexOf(item));
         if (i < 0) return false;
-        LanguageCode = LanguageCodeAt(i);
+        Language.Code = LanguageCodeAt(i);
     }
     item->SetChecked(true);
     menuLanguage->ImageIndex = item->ImageIndex;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/Languages.h"
 #include "model/Geometry.h"
 #include "model/MenuItem.h"
 #include "model/RadioGroup.h"
@@ -21,27 +22,20 @@ enum class DoubleClickAction {
 };
 enum class ZoomSize { Small, Medium, Large };
 
-// Window alpha of the custom transparency row; the level itself is a value.
-inline constexpr int CustomAlpha = -1;
+// Window alphas of transparency rows: no transparency; 20 %, the row
+// checked at first; the custom row (its level is a value of its own).
+inline constexpr int OpaqueAlpha = 255, DefaultAlpha = 204, CustomAlpha = -1;
 
 // Two check items of which exactly one is checked, stored as one bool: true
 // means the first. Used for the scale's sides.
-class PairGroup : public SettingGroup {
-  public:
-    PairGroup() = default;
-    PairGroup(MenuItem* a, MenuItem* b, QString sec, QString k, bool def)
-        : first(a), second(b), section(std::move(sec)), key(std::move(k)), defaultValue(def) {}
+struct PairGroup {
     MenuItem* first = nullptr;
     MenuItem* second = nullptr;
-    QString section, key;
-    bool defaultValue = true;
 
     void Check(bool firstOn) const {
         first->SetChecked(firstOn);
         second->SetChecked(!firstOn);
     }
-    void Read(const IniFile& ini) const override { Check(ini.ReadBool(section, key, defaultValue)); }
-    void Write(IniFile& ini) const override { ini.WriteBool(section, key, first->Checked()); }
 };
 
 // The ruler's popup menu and the tray menu: every option of the program is
@@ -57,21 +51,16 @@ class RulerMenu {
     MenuItem RightMenu{QStringLiteral("RightMenu"), ItemKind::Submenu};
     MenuItem TrayMenu{QStringLiteral("TrayMenu"), ItemKind::Submenu};
 
-    // The radio groups, each one table (see RadioGroup).
-    RadioGroup<DoubleClickAction> DoubleClick{QStringLiteral("Behavior"), QStringLiteral("DoubleClick"),
-                                              QStringLiteral("LockAxis"), 2 /* Rotate */};
-    RadioGroup<int> Monitors{QStringLiteral("Monitors"), QStringLiteral("ActiveMon"), QStringLiteral("1"), 0};
-    RadioGroup<UnitChoice> Units{QStringLiteral("Display"), QStringLiteral("Units"), QStringLiteral("px"), 0};
-    RadioGroup<int> Resolutions{QStringLiteral("Display"), QStringLiteral("Resolution"),
-                                QStringLiteral("72dpi"), 0}; // dots per inch, or CustomDpi
-    RadioGroup<ZoomSize> PreciseSizes{QStringLiteral("Display"), QStringLiteral("PMTSize"),
-                                      QStringLiteral("Small"), 0};
-    RadioGroup<int> Zooms{QStringLiteral("Display"), QStringLiteral("PMTZoomLevel"), QStringLiteral("5x"),
-                          0}; // zoom factor
-    RadioGroup<SizeChoice> Sizes{QStringLiteral("Display"), QStringLiteral("Size"), QStringLiteral("75%"),
-                                 0 /* full */};
-    RadioGroup<int> Transparencies{QStringLiteral("Display"), QStringLiteral("Transparency"),
-                                   QStringLiteral("20%"), 0 /* opaque */}; // window alpha, or CustomAlpha
+    // The radio groups, each one table (see RadioGroup), with the value of
+    // the row that a stored text outside the table selects.
+    RadioGroup<DoubleClickAction> DoubleClick{DoubleClickAction::Rotate};
+    RadioGroup<int> Monitors{1};
+    RadioGroup<UnitChoice> Units{UnitChoice::Pixels};
+    RadioGroup<int> Resolutions{72}; // dots per inch, or CustomDpi
+    RadioGroup<ZoomSize> PreciseSizes{ZoomSize::Small};
+    RadioGroup<int> Zooms{5}; // zoom factor
+    RadioGroup<SizeChoice> Sizes{SizeChoice::Full};
+    RadioGroup<int> Transparencies{OpaqueAlpha}; // window alpha, or CustomAlpha
     PairGroup ScaleUpDown, ScaleRightLeft;
 
     MenuItem *menuStickToMouse, *menuAxisLocked, *menuBoundToScreen;
@@ -111,6 +100,8 @@ class RulerMenu {
     // language in use and shows its flag on the submenu. Returns false for an
     // item that is no language.
     bool SelectLanguage(MenuItem* item);
+    // The language in use, which SelectLanguage sets.
+    LanguageState Language;
 
     // Index of the colour scheme in use: the disabled item of ColorItems.
     int CurrentColorIndex() const;

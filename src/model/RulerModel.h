@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CustomValues.h"
 #include "model/MonitorTable.h"
 #include "model/RulerMenu.h"
 #include "render/ColorSchemes.h"
@@ -7,16 +8,6 @@
 
 #include <QString>
 #include <QVector>
-
-// The values of the custom settings: the custom unit and the custom
-// resolution, size and transparency.
-struct CustomValues {
-    TScaleUnit CustomUnit;
-    int CustomResolution = ScaleLimits::DefaultCustomResolution;
-    int CustomSize = 640;
-    bool CustomSizeInPixels = true;
-    int CustomTransparency = 60;
-};
 
 // The program-wide state that is not a menu item. Every window reads it
 // through the RulerModel it is given.
@@ -30,6 +21,9 @@ struct RulerState {
     bool Resized = false;
     int StickOffset = 50;
     bool FirstRun = true; // the stick-to-mouse notice is still to be shown
+    // The notice why other programs' windows cannot be seen was given: once
+    // in a run of the program.
+    bool ScreenNoticeGiven = false;
 
     CustomValues Custom;
 
@@ -61,7 +55,9 @@ struct RulerState {
 // windows and the dialogs share. It knows no window.
 class RulerModel {
   public:
-    RulerModel() = default;
+    // The model's language is the one LangText reads while the model lives.
+    RulerModel() { UseLanguageState(&menu.Language); }
+    ~RulerModel() { ForgetLanguageState(&menu.Language); }
     RulerModel(const RulerModel&) = delete;
     RulerModel& operator=(const RulerModel&) = delete;
 

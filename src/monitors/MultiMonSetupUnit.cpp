@@ -2,7 +2,6 @@
 
 #include "lang/Languages.h"
 #include "platform/Desktop.h"
-#include "services/DialogLayout.h"
 #include "services/Help.h"
 #include "services/unitDialog.h"
 
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QUrl>
 
 namespace {
@@ -32,12 +30,10 @@ QPushButton* button(QWidget* parent, int x, int y) {
 }
 } // namespace
 
-TfrmMultiMonSetup::TfrmMultiMonSetup(RulerModel& model, RulerHost& host, const QString& exePath,
+TfrmMultiMonSetup::TfrmMultiMonSetup(RulerModel& model, RulerHost& host, const QString& /*exePath*/,
                                      QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_model(model), m_host(host), m_exePath(exePath) {
+    : ModelessDialog(model.state.Monitors.ActiveMonitorArea, parent), m_model(model), m_host(host) {
     setObjectName(QStringLiteral("frmMultiMonSetup"));
-    setFont(DialogFont());
     setFixedSize(297, 377);
 
     const QPoint groupAt[] = {{8, 8}, {152, 8}, {8, 152}, {152, 152}};
@@ -126,11 +122,6 @@ void TfrmMultiMonSetup::SetCaptions() {
     btnCancel->setText(LangText(101));
 }
 
-void TfrmMultiMonSetup::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    QDialog::changeEvent(e);
-}
-
 void TfrmMultiMonSetup::hideEvent(QHideEvent* e) {
     if (!e->spontaneous()) FormClose();
     QDialog::hideEvent(e);
@@ -141,21 +132,15 @@ bool TfrmMultiMonSetup::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-void TfrmMultiMonSetup::showEvent(QShowEvent* e) {
-    if (!e->spontaneous()) {
-        if (!m_placed) {
-            // Centred on the ruler's monitor the first time; afterwards it
-            // stays where the user put it.
-            const TMonitorArea& a = m_model.state.Monitors.ActiveMonitorArea;
-            move(CenteredOver(QRect(a.Left, a.Top, a.Width, a.Height), size()));
-            m_placed = true;
-        }
-        // Showing loads the stored table even when the window system counts
-        // the window as still active from its last showing and sends no
-        // activation.
-        FormActivate();
-    }
-    QDialog::showEvent(e);
+void TfrmMultiMonSetup::Shown() {
+    // Showing loads the stored table even when the window system counts
+    // the window as still active from its last showing and sends no
+    // activation.
+    FormActivate();
+}
+
+void TfrmMultiMonSetup::Activated() {
+    FormActivate();
 }
 
 void TfrmMultiMonSetup::FormActivate() {
@@ -298,7 +283,7 @@ void TfrmMultiMonSetup::btnCancelClick() {
     hide(); // what was applied before stays applied
 }
 
-void TfrmMultiMonSetup::reject() {
+void TfrmMultiMonSetup::Cancelled() {
     btnCancelClick();
 }
 

@@ -3,8 +3,8 @@
 #include "model/RulerHost.h"
 #include "model/RulerModel.h"
 #include "monitors/MonitorFields.h"
+#include "services/ModelessDialog.h"
 
-#include <QDialog>
 #include <array>
 
 class QCheckBox;
@@ -20,9 +20,10 @@ class QRadioButton;
 // apply the active monitor again; Cancel stores nothing. Every activation
 // reloads the fields from the stored table, so changes that were not applied
 // are dropped.
-class TfrmMultiMonSetup : public QDialog {
+class TfrmMultiMonSetup : public ModelessDialog {
     Q_OBJECT
   public:
+    // exePath is not used: help pages are opened through the host.
     TfrmMultiMonSetup(RulerModel& model, RulerHost& host, const QString& exePath, QWidget* parent = nullptr);
 
     // --- controls; index 0 is monitor 1 ---------------------------------------
@@ -53,13 +54,10 @@ class TfrmMultiMonSetup : public QDialog {
     // The edit of monitor n (1 to 4) for a field.
     QLineEdit* Edit(int n, MonitorField f) const;
 
-  public slots:
-    // Escape and the window manager's close request: as Cancel.
-    void reject() override;
-
   protected:
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
+    void Shown() override;     // FormActivate
+    void Activated() override; // FormActivate
+    void Cancelled() override; // btnCancelClick
     void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -73,7 +71,5 @@ class TfrmMultiMonSetup : public QDialog {
 
     RulerModel& m_model;
     RulerHost& m_host;
-    QString m_exePath;
-    bool m_placed = false;
     bool m_applyingControls = false;
 };

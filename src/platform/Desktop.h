@@ -189,6 +189,11 @@ class Desktop {
     // first, as locale names ("de_DE.UTF-8", "pt_BR", "C"); empty when the
     // desktop names none.
     virtual QStringList userLanguages() const = 0;
+
+    // The size factor of the user interface on the monitor at p
+    // (virtual-screen pixels; see UiScale.h). Sizes stay in device pixels:
+    // the program draws its windows this many times larger itself.
+    virtual double uiScale(QPoint p) const;
 };
 
 // The desktop used by the program; tests install a FakeDesktop.

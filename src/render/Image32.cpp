@@ -1,5 +1,7 @@
 #include "render/Image32.h"
 
+#include "render/WindowScale.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +35,12 @@ BitmapLayer* Image32::LayerAt(QPoint p) const {
 
 void Image32::paintEvent(QPaintEvent* e) {
     QPainter p(this);
+    if (Bitmap.Width() > 0 && Bitmap.Image().size() != size() && WidgetUiScale(this) != 1.0) {
+        // A picture drawn at 1x in a window shown larger: scaled to fill it.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), Composed());
+        return;
+    }
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(e->rect().topLeft(), Bitmap.Image(), e->rect());
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -1,5 +1,6 @@
 #include "render/RulerPainter.h"
 
+#include "platform/UiScale.h"
 #include "render/CommonFunctions.h"
 
 #include <algorithm>
@@ -28,11 +29,11 @@ ScaleLayout ComputeScaleLayout(const RulerPaintParams& p, int W, int H) {
     ScaleLayout out;
     if (!p.ScaleShow || !(p.PixelsPerUnit > 0)) return out;
     const StepSet steps = ChooseSteps(p.PixelsPerUnit, p.Inches);
-    int L = (p.Rotated ? H : W) - 5;
+    int L = (p.Rotated ? H : W) - ScalePx(5, p.Scale);
     int S = 1;
     if (!p.NoOffset) {
         S = 0;
-        L -= 35;
+        L -= ScalePx(35, p.Scale);
     }
     auto count = [&](double step) {
         const double n = std::trunc(L / p.PixelsPerUnit / step);
@@ -42,7 +43,9 @@ ScaleLayout ComputeScaleLayout(const RulerPaintParams& p, int W, int H) {
     const struct {
         double step;
         int length;
-    } levels[] = {{steps.ShortStep, 8}, {steps.MediumStep, 12}, {steps.LongStep, 16}};
+    } levels[] = {{steps.ShortStep, ScalePx(8, p.Scale)},
+                  {steps.MediumStep, ScalePx(12, p.Scale)},
+                  {steps.LongStep, ScalePx(16, p.Scale)}};
     for (const auto& lv : levels) {
         const int n = count(lv.step);
         for (int i = S; i <= n; ++i)
@@ -55,9 +58,24 @@ ScaleLayout ComputeScaleLayout(const RulerPaintParams& p, int W, int H) {
     return out;
 }
 
-QFont RulerNumberFont() {
+QFont RulerNumberFont(double s) {
     static const QFont font = BitmapFont(QStringLiteral("Tahoma"), 14, true);
-    return font;
+    if (s == 1.0) return font;
+    thread_local double keptScale = 0;
+    thread_local QFont kept;
+    if (s != keptScale) {
+        kept = BitmapFont(QStringLiteral("Tahoma"), ScalePx(14, s), true);
+        keptScale = s;
+    }
+    return kept;
+}
+
+QImage ScaledLogo(const QImage& logo, double s) {
+    if (s == 1.0 || logo.isNull()) return logo;
+    const QSize size(ScalePx(logo.width(), s), ScalePx(logo.height(), s));
+    const bool whole = s == std::floor(s);
+    return logo.scaled(size, Qt::IgnoreAspectRatio,
+                       whole ? Qt::FastTransformation : Qt::SmoothTransformation);
 }
 
 namespace {
@@ -68,13 +86,14 @@ namespace {
 class TickPainter {
   public:
     TickPainter(TBitmap32& bmp, const RulerPaintParams& p, int MaxLength, int FirstPosition, int LastPosition)
-        : p(p), W(bmp.Width()), H(bmp.Height()), light(p.Highlight), dark(DarkenColor(p.Shadow, 20)) {
+        : p(p), W(bmp.Width()), H(bmp.Height()), light(p.Highlight), dark(DarkenColor(p.Shadow, 20)),
+          thick(std::max(1, ScalePx(1, p.Scale))) {
         if (W == 0 || H == 0 || MaxLength <= 0) return;
         // The rows the ticks may touch.
         int top, bottom;
         if (p.Rotated) {
-            top = FirstPosition + ZeroOffset(p) - 1;
-            bottom = LastPosition + ZeroOffset(p);
+            top = FirstPosition + ZeroOffset(p) - thick;
+            bottom = LastPosition + ZeroOffset(p) + thick - 1;
         } else if (p.Down) {
             top = H - MaxLength;
             bottom = H - 1;
@@ -93,21 +112,26 @@ class TickPainter {
 
     void Draw(int Position, int Length) {
         if (!origin) return;
+        // A light line on the mark's place and a dark one before it, each
+        // as many pixels wide as the scale makes one.
         const int pos = Position + ZeroOffset(p);
-        if (p.Rotated) {
-            if (p.Right) {
-                row(pos, W - 1, W - 1 - Length, light);
-                row(pos - 1, W - 1, W - 1 - Length, dark);
+        for (int k = 0; k < thick; ++k) {
+            const int a = pos + k, b = pos - 1 - k;
+            if (p.Rotated) {
+                if (p.Right) {
+                    row(a, W - 1, W - 1 - Length, light);
+                    row(b, W - 1, W - 1 - Length, dark);
+                } else {
+                    row(a, 0, Length, light);
+                    row(b, 0, Length, dark);
+                }
+            } else if (p.Down) {
+                column(a, H - 1, H - 1 - Length, light);
+                column(b, H - 1, H - 1 - Length, dark);
             } else {
-                row(pos, 0, Length, light);
-                row(pos - 1, 0, Length, dark);
+                column(a, 0, Length, light);
+                column(b, 0, Length, dark);
             }
-        } else if (p.Down) {
-            column(pos, H - 1, H - 1 - Length, light);
-            column(pos - 1, H - 1, H - 1 - Length, dark);
-        } else {
-            column(pos, 0, Length, light);
-            column(pos - 1, 0, Length, dark);
         }
     }
 
@@ -138,9 +162,40 @@ class TickPainter {
     const RulerPaintParams& p;
     const int W, H;
     const TColor32 light, dark;
+    const int thick;            // pixels of each line
     TColor32* origin = nullptr; // row 0 of the bitmap
     qsizetype stride = 0;       // pixels from one row to the next
 };
+} // namespace
+
+namespace {
+// The marks of a horizontal ruler, row by row: each row is written once from
+// left to right, with the marks in their drawing order, so every pixel ends
+// as TickPainter leaves it, without walking down each mark's column (which
+// touches one pixel in each row's cache line, more so on a thicker ruler).
+void DrawColumnTicks(TBitmap32& bmp, const RulerPaintParams& p, const QVector<Tick>& ticks, int maxLength) {
+    const int W = bmp.Width(), H = bmp.Height();
+    if (W == 0 || H == 0 || maxLength <= 0) return;
+    const TColor32 light = p.Highlight, dark = DarkenColor(p.Shadow, 20);
+    const int thick = std::max(1, ScalePx(1, p.Scale)), zero = ZeroOffset(p);
+    qsizetype from = 0;
+    for (int d = 0; d < std::min(maxLength, H); ++d) {
+        // Distance d from the scale's edge: row d from the top, or from the bottom.
+        TColor32* r = bmp.ScanLine(p.Down ? H - 1 - d : d);
+        // The marks come short, medium, long: those longer than d are the
+        // last ones.
+        while (from < ticks.size() && std::abs(ticks[from].Length) <= d)
+            ++from;
+        for (qsizetype i = from; i < ticks.size(); ++i) {
+            const Tick& t = ticks[i];
+            const int pos = t.Position + zero;
+            for (int k = 0; k < thick; ++k) {
+                if (unsigned(pos + k) < unsigned(W)) r[pos + k] = light;
+                if (unsigned(pos - 1 - k) < unsigned(W)) r[pos - 1 - k] = dark;
+            }
+        }
+    }
+}
 } // namespace
 
 void DrawTickMark(TBitmap32& bmp, const RulerPaintParams& p, int Position, int Length) {
@@ -149,34 +204,36 @@ void DrawTickMark(TBitmap32& bmp, const RulerPaintParams& p, int Position, int L
 
 bool DrawNumber(TBitmap32& bmp, const RulerPaintParams& p, const QString& Text, int Position, int Offset) {
     const int W = bmp.Width(), H = bmp.Height();
-    const int LogoSpace = p.HideLogo ? 0 : p.LogoWidth + 5;
+    const double s = p.Scale;
+    const int LogoSpace = p.HideLogo ? 0 : p.LogoWidth + ScalePx(5, s);
     int Z = ZeroOffsetPixels;
     if (p.NoOffset) {
         if (Text == QLatin1String("0")) return false;
         Z = 0;
     }
-    bmp.SetFont(RulerNumberFont());
+    bmp.SetFont(RulerNumberFont(s));
+    const int one = std::max(1, ScalePx(1, s)), two = ScalePx(2, s), margin = ScalePx(15, s);
     const int hw = bmp.TextWidth(Text) / 2;
     const int hh = bmp.TextHeight(Text) / 2;
     const TColor32 light = TextHighlightColor(p.Highlight);
     const TColor32 dark = TextShadowColor();
     if (p.Rotated) {
-        if (!(Position < H - Z - LogoSpace - hh - 15)) return false;
+        if (!(Position < H - Z - LogoSpace - hh - margin)) return false;
         if (p.Left) {
-            bmp.RenderText(Offset + 1, Z + Position - hh + 1, Text, light);
+            bmp.RenderText(Offset + one, Z + Position - hh + one, Text, light);
             bmp.RenderText(Offset, Z + Position - hh, Text, dark);
         } else {
-            bmp.RenderText(W - Offset - 2 * hw + 2, Z + Position - hh + 1, Text, light);
-            bmp.RenderText(W - Offset - 2 * hw + 1, Z + Position - hh, Text, dark);
+            bmp.RenderText(W - Offset - 2 * hw + two, Z + Position - hh + one, Text, light);
+            bmp.RenderText(W - Offset - 2 * hw + one, Z + Position - hh, Text, dark);
         }
     } else {
-        if (!(Position < W - Z - LogoSpace - hw - 15)) return false;
+        if (!(Position < W - Z - LogoSpace - hw - margin)) return false;
         if (p.Up) {
-            bmp.RenderText(Position + Z - hw + 1, Offset - 1, Text, light);
-            bmp.RenderText(Position + Z - hw, Offset - 2, Text, dark);
+            bmp.RenderText(Position + Z - hw + one, Offset - one, Text, light);
+            bmp.RenderText(Position + Z - hw, Offset - two, Text, dark);
         } else {
-            bmp.RenderText(Position + Z - hw + 1, H - 2 * hh - Offset + 2, Text, light);
-            bmp.RenderText(Position + Z - hw, H - 2 * hh - Offset + 1, Text, dark);
+            bmp.RenderText(Position + Z - hw + one, H - 2 * hh - Offset + two, Text, light);
+            bmp.RenderText(Position + Z - hw, H - 2 * hh - Offset + one, Text, dark);
         }
     }
     return true;
@@ -191,39 +248,46 @@ void DrawScale(TBitmap32& bmp, const RulerPaintParams& p) {
             first = std::min(first, t.Position);
             last = std::max(last, t.Position);
         }
-        TickPainter ticks(bmp, p, maxLength, first, last);
-        for (const Tick& t : layout.Ticks)
-            ticks.Draw(t.Position, t.Length);
+        // Lengths grow along the list (see ComputeScaleLayout); the rows of a
+        // thicker ruler are written one by one.
+        if (p.Rotated || p.Scale == 1.0) {
+            TickPainter ticks(bmp, p, maxLength, first, last);
+            for (const Tick& t : layout.Ticks)
+                ticks.Draw(t.Position, t.Length);
+        } else {
+            DrawColumnTicks(bmp, p, layout.Ticks, maxLength);
+        }
     }
     for (const ScaleNumber& n : layout.Numbers)
-        DrawNumber(bmp, p, n.Text, n.Position, NumberOffset);
+        DrawNumber(bmp, p, n.Text, n.Position, ScalePx(NumberOffset, p.Scale));
 }
 
 void PaintRulerImage(TBitmap32& bmp, const RulerPaintParams& p) {
     GradientFill(bmp, p.Shadow, DarkenColor(p.Highlight, 15), p.Rotated);
-    if (p.Embossed) Emboss(bmp, 0, 0, bmp.Width(), bmp.Height(), 5, p.Highlight, false);
+    if (p.Embossed) Emboss(bmp, 0, 0, bmp.Width(), bmp.Height(), ScalePx(5, p.Scale), p.Highlight, false);
     DrawScale(bmp, p);
 }
 
-QRectF LogoLocation(bool rotated, int formW, int formH, int w, int h) {
+QRectF LogoLocation(bool rotated, int formW, int formH, int w, int h, double s) {
     int left, top;
+    const int end = ScalePx(20, s);
     if (rotated) {
         left = (formW - w) / 2;
-        top = formH - h - 20;
+        top = formH - h - end;
     } else {
         top = (formH - h) / 2;
-        left = formW - w - 20;
+        left = formW - w - end;
     }
     return QRectF(left, top, w, h);
 }
 
 void PaintRulerDrawing(TBitmap32& ruler, BitmapLayer& logoLayer, const QImage& logo,
                        const RulerPaintParams& p) {
-    logoLayer.Bitmap.Assign(logo);
+    logoLayer.Bitmap.Assign(ScaledLogo(logo, p.Scale));
     logoLayer.Visible = !p.HideLogo;
     logoLayer.Cursor = logoLayer.Visible ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (p.Rotated) logoLayer.Bitmap.Rotate90();
     logoLayer.Location = LogoLocation(p.Rotated, ruler.Width(), ruler.Height(), logoLayer.Bitmap.Width(),
-                                      logoLayer.Bitmap.Height());
+                                      logoLayer.Bitmap.Height(), p.Scale);
     PaintRulerImage(ruler, p);
 }

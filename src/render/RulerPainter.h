@@ -21,7 +21,11 @@ struct RulerPaintParams {
     double PixelsPerUnit = 1.0;
     TColor32 Highlight = 0xFFFFFFFF;
     TColor32 Shadow = 0xFF808080;
-    int LogoWidth = 101;
+    int LogoWidth = 101; // of the logo as drawn (at Scale)
+    // The interface scale (platform/UiScale.h): marks, numbers, frame and
+    // logo are drawn this many times larger; positions on the scale stay
+    // in device pixels.
+    double Scale = 1.0;
 };
 
 constexpr int ZeroOffsetPixels = 20;
@@ -33,7 +37,7 @@ inline int ZeroOffset(const RulerPaintParams& p) {
 
 struct Tick {
     int Position; // pixels from the scale's zero
-    int Length;   // 8, 12 or 16
+    int Length;   // 8, 12 or 16 at 1x, times the scale
     bool operator==(const Tick&) const = default;
 };
 struct ScaleNumber {
@@ -49,8 +53,14 @@ struct ScaleLayout {
 // Which marks and numbers the scale has for a ruler of W x H pixels.
 ScaleLayout ComputeScaleLayout(const RulerPaintParams& p, int W, int H);
 
-// The font of the numbers.
-QFont RulerNumberFont();
+// The font of the numbers, which the information line (with the families of
+// the language in use) and the magnifiers' read-outs share: Tahoma bold, 14
+// pixels at scale 1.
+QFont RulerNumberFont(double s = 1.0);
+
+// The logo picture as drawn at scale s: pixels repeated at whole scales,
+// smoothed between them (the picture has no larger source).
+QImage ScaledLogo(const QImage& logo, double s);
 
 void DrawTickMark(TBitmap32& bmp, const RulerPaintParams& p, int Position, int Length);
 // Returns whether the number was drawn (it is left out near the logo and the far end).
@@ -68,4 +78,4 @@ void PaintRulerDrawing(TBitmap32& ruler, BitmapLayer& logoLayer, const QImage& l
 
 // Where the logo layer goes on a ruler window of formW x formH for a logo
 // bitmap of w x h (already turned for a rotated ruler).
-QRectF LogoLocation(bool rotated, int formW, int formH, int w, int h);
+QRectF LogoLocation(bool rotated, int formW, int formH, int w, int h, double s = 1.0);

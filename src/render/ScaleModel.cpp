@@ -4,21 +4,19 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-double clampTerm(double v, double lo, double hi, double fallback) {
+double ClampTerm(double v, double lo, double hi, double fallback) {
     if (!std::isfinite(v)) return fallback;
     return std::clamp(v, lo, hi);
 }
-} // namespace
 
 TScaleUnit ClampScaleUnit(const TScaleUnit& u) {
     using namespace ScaleLimits;
     const TScaleUnit d;
     TScaleUnit r = u;
-    r.UTMNumerator = clampTerm(u.UTMNumerator, RatioMin, RatioMax, d.UTMNumerator);
-    r.UTMDenominator = clampTerm(u.UTMDenominator, RatioMin, RatioMax, d.UTMDenominator);
-    r.MagNumerator = clampTerm(u.MagNumerator, MagMin, MagMax, d.MagNumerator);
-    r.MagDenominator = clampTerm(u.MagDenominator, MagMin, MagMax, d.MagDenominator);
+    r.UTMNumerator = ClampTerm(u.UTMNumerator, RatioMin, RatioMax, d.UTMNumerator);
+    r.UTMDenominator = ClampTerm(u.UTMDenominator, RatioMin, RatioMax, d.UTMDenominator);
+    r.MagNumerator = ClampTerm(u.MagNumerator, MagMin, MagMax, d.MagNumerator);
+    r.MagDenominator = ClampTerm(u.MagDenominator, MagMin, MagMax, d.MagDenominator);
     return r;
 }
 

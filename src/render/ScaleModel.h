@@ -25,6 +25,8 @@ constexpr int DefaultCustomResolution = 150;
 // term is clamped into the dialog's range (a value that is no finite number
 // takes its default), so no zero or negative value reaches a division.
 TScaleUnit ClampScaleUnit(const TScaleUnit& u);
+// One term: v limited to lo ... hi, fallback when v is no finite number.
+double ClampTerm(double v, double lo, double hi, double fallback);
 int ClampCustomResolution(int dpi);
 
 enum class UnitChoice { Pixels, CM, IN, Custom };

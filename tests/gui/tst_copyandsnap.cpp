@@ -94,7 +94,7 @@ void TestCopyAndSnap::copyColor() {
     // On a magnifier: the colour at its target, whatever lies under the
     // pointer; on the ruler still the pointer's.
     f.m.menuPreciseShow->Click();
-    TfrmZoom2& z = *r.frmZoom2;
+    TfrmZoom2& z = r.PreciseTool()->Zoom2();
     TargetTo(z, QPoint(1100, 500));
     QTest::keyClick(&z, Qt::Key_C, CtrlShift);
     QCOMPARE(Clipboard(), "#C03020");
@@ -118,17 +118,17 @@ void TestCopyAndSnap::copyMeasurement() {
 
     // With it, from either window: both targets with the read-outs' values.
     f.m.menuPreciseShow->Click();
-    TargetTo(*r.frmZoom1, QPoint(812, 403));
-    TargetTo(*r.frmZoom2, QPoint(1112, 403));
-    QTest::keyClick(r.frmZoom2.get(), Qt::Key_D, CtrlShift);
+    TargetTo(r.PreciseTool()->Zoom1(), QPoint(812, 403));
+    TargetTo(r.PreciseTool()->Zoom2(), QPoint(1112, 403));
+    QTest::keyClick(&r.PreciseTool()->Zoom2(), Qt::Key_D, CtrlShift);
     QCOMPARE(Clipboard(),
              QStringLiteral("(812, 403) \u2013 (1112, 403): dX 300 px, dY 0 px, D 300 px, 0.0°"));
     QCOMPARE(r.frmNotice->text(), "Copied to the clipboard:\n" + Clipboard());
     // In the ruler's unit, with the read-outs' decimals.
     f.m.menuCM->Click();
     f.m.menu72dpi->Click();
-    TargetTo(*r.frmZoom1, QPoint(10, 10));
-    TargetTo(*r.frmZoom2, QPoint(40, 50));
+    TargetTo(r.PreciseTool()->Zoom1(), QPoint(10, 10));
+    TargetTo(r.PreciseTool()->Zoom2(), QPoint(40, 50));
     QTest::keyClick(&r, Qt::Key_D, CtrlShift);
     QCOMPARE(Clipboard(),
              QStringLiteral("(10, 10) \u2013 (40, 50): dX 1.058 cm, dY 1.411 cm, D 1.764 cm, 53.1°"));
@@ -158,7 +158,7 @@ void TestCopyAndSnap::noticeInTheCurrentLanguage() {
     const auto choose = [&](const QString& code) {
         for (MenuItem* item : f.m.LanguageItems)
             if (LanguageCodeAt(f.m.LanguageItems.indexOf(item)) == code) item->Click();
-        QCOMPARE(LanguageCode, code);
+        QCOMPARE(CurrentLanguageCode(), code);
     };
     choose("DE");
     QTest::keyClick(&r, Qt::Key_C, CtrlShift);
@@ -174,8 +174,8 @@ void TestCopyAndSnap::snapToTheNextEdges() {
     TfrmRuler& r = f.start();
     f.fake.fakeScreen = BoxScreen();
     f.m.menuPreciseShow->Click();
-    TfrmZoom2& z = *r.frmZoom2;
-    TfrmZoom1& other = *r.frmZoom1;
+    TfrmZoom2& z = r.PreciseTool()->Zoom2();
+    TfrmZoom1& other = r.PreciseTool()->Zoom1();
     TargetTo(z, QPoint(950, 450));
     // Each press: one copy of the screen, which also gives the picture; the
     // window keeps its place beside the target; both read-outs redraw.
@@ -198,7 +198,7 @@ void TestCopyAndSnap::snapToTheNextEdges() {
         PressSnapKey(&z, p.key);
         QCOMPARE(z.TargetPoint, p.target);
         QCOMPARE(z.pos(), p.target + QPoint(10, 10));
-        QCOMPARE(r.frmCrossHair2->pos(), p.target - QPoint(5, 5));
+        QCOMPARE(r.PreciseTool()->CrossHair2().pos(), p.target - QPoint(5, 5));
         QCOMPARE(f.fake.grabs, grabs + 1);
         QVERIFY(drawnPixels(other.TextLayer->Bitmap.Image()) > 100);
         // The picture shows the target's pixel in the middle.
@@ -231,7 +231,7 @@ void TestCopyAndSnap::snapLockedAndSticking() {
     TfrmRuler& r = f.start();
     f.fake.fakeScreen = BoxScreen();
     f.m.menuPreciseShow->Click();
-    TfrmZoom1& z = *r.frmZoom1;
+    TfrmZoom1& z = r.PreciseTool()->Zoom1();
     QTest::keyClick(&r, Qt::Key_B, Qt::ControlModifier); // bound to the horizontal ruler
     const QPoint t = z.TargetPoint;
     QCOMPARE(t, QPoint(857, 483));
@@ -270,8 +270,8 @@ void TestCopyAndSnap::menuFromTheKeyboard() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
     f.m.menuPreciseShow->Click();
-    r.frmZoom1->move(300, 100);
-    QWidget* target = onMagnifier ? static_cast<QWidget*>(r.frmZoom1.get()) : &r;
+    r.PreciseTool()->Zoom1().move(300, 100);
+    QWidget* target = onMagnifier ? static_cast<QWidget*>(&r.PreciseTool()->Zoom1()) : &r;
 
     // Once it shows: where it opened, then its own keys choose "Rotate 90°".
     QMenu* menu = nullptr;

@@ -701,7 +701,7 @@ void TestDialogs::everyLanguageFitsTheDialogs() {
     captionFaults(m, {}, faults);
     m.close();
     f.ruler->CreateAboutBox();
-    TfrmAbout& a = *f.ruler->frmAbout;
+    TfrmAbout& a = *f.ruler->AboutBox();
     a.show();
     a.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&a));
@@ -740,11 +740,11 @@ void TestDialogs::cjkTextsTakeTheLanguagesFont() {
     BuildQMenu(f.m.RightMenu, menu, f.m.LanguageIcons);
     TfrmCustomize& c = openCustomize(f);
     f.ruler->CreateAboutBox();
-    f.ruler->frmAbout->show();
+    f.ruler->AboutBox()->show();
     const QList<std::pair<const char*, QFont>> fonts{{"menu", menu.font()},
                                                      {"dialog", c.labelName->font()},
                                                      {"colour preview", c.PreviewLayer->Bitmap.Font()},
-                                                     {"about box", f.ruler->frmAbout->Label4->font()},
+                                                     {"about box", f.ruler->AboutBox()->Label4->font()},
                                                      {"information line", f.ruler->InfoLayer->Bitmap.Font()}};
     QSet<char32_t> chars;
     for (int id : BuiltInTextIds())
@@ -765,7 +765,7 @@ void TestDialogs::cjkTextsTakeTheLanguagesFont() {
             if (family != expected)
                 wrong << QStringLiteral("%1 %2: %3").arg(where, QString::fromUcs4(&ch, 1), family);
         }
-    f.ruler->frmAbout->close();
+    f.ruler->AboutBox()->close();
     c.close();
     f.m.menuEN->Click();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 12).join(QStringLiteral("; "))));

@@ -441,7 +441,7 @@ void TestMenu::languageRoundTripRestoresEveryCaption() {
         QCOMPARE(translated["Menu50Percent"], QString("50%"));
         QCOMPARE(translated["menuSiteOnline"], english["menuSiteOnline"]);
         f.m.menuEN->Click();
-        QCOMPARE(LanguageCode, QString("EN"));
+        QCOMPARE(CurrentLanguageCode(), QString("EN"));
         QCOMPARE(captions(f.m.RightMenu), english);
         QCOMPARE(captions(f.m.TrayMenu), englishTray);
     }
@@ -458,7 +458,7 @@ void TestMenu::languageSubmenuOrderAndFlag() {
     QCOMPARE(f.m.LanguageItems[0]->Caption, LanguageNameAt(0));
     QCOMPARE(f.m.menuLanguage->ImageIndex, 9);
     f.m.LanguageItems[2]->Click();
-    QCOMPARE(LanguageCode, QString("FR"));
+    QCOMPARE(CurrentLanguageCode(), QString("FR"));
     QCOMPARE(f.m.LanguageItems[2]->ImageIndex, 16); // flags follow the 14 built-in pictures
     QCOMPARE(f.m.menuLanguage->ImageIndex, 16);
     QVERIFY(!f.m.LanguageIcons[2].isNull());
@@ -922,12 +922,12 @@ void TestMenu::menusAreMadeAgainAfterAScreenGoes() {
     QVERIFY(openRulerMenu(r).menu);
 
     // The tray's menu is made again whole, as Qt places it itself.
-    QVERIFY(r.TrayIcon && r.TrayIcon->contextMenu());
-    const QPointer<QMenu> tray = r.TrayIcon->contextMenu();
+    QVERIFY(r.Tray() && r.Tray()->contextMenu());
+    const QPointer<QMenu> tray = r.Tray()->contextMenu();
     emit qApp->screenRemoved(QGuiApplication::primaryScreen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(!tray, "the tray's menu shown before the screen went is still kept");
-    QMenu* renewed = r.TrayIcon->contextMenu();
+    QMenu* renewed = r.Tray()->contextMenu();
     QVERIFY(renewed);
     renewed->popup(QPoint(10, 10));
     QStringList lines;
@@ -1007,8 +1007,8 @@ void TestMenu::keptMenuFollowsTheTree() {
 void TestMenu::trayMenuIsKept() {
     RulerFixture f;
     TfrmRuler& r = f.start();
-    QVERIFY(r.TrayIcon && r.TrayIcon->contextMenu());
-    QMenu& tray = *r.TrayIcon->contextMenu();
+    QVERIFY(r.Tray() && r.Tray()->contextMenu());
+    QMenu& tray = *r.Tray()->contextMenu();
     const auto open = [&] {
         QStringList lines;
         tray.popup(QPoint(10, 10));

@@ -1,6 +1,7 @@
 // Moving, turning and sizing the ruler window, sticking to the pointer, the
 // information line and the monitors, on a scripted desktop.
 #include "services/unitDialog.h"
+#include "support/CursorSteps.h"
 #include "support/RulerFixture.h"
 
 #include <QLabel>
@@ -76,12 +77,7 @@ void TestMovement::sizeCommandsSwitchTheAxisLock() {
 }
 
 void TestMovement::cursorKeys_data() {
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("dx");
-    QTest::newRow("none") << 0 << 1;
-    QTest::newRow("shift") << int(Qt::ShiftModifier) << 5;
-    QTest::newRow("ctrl") << int(Qt::ControlModifier) << 10;
-    QTest::newRow("alt") << int(Qt::AltModifier) << 20;
+    addCursorStepRows();
     QTest::newRow("ctrl+shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << 1;
 }
 
@@ -104,7 +100,13 @@ void TestMovement::rightDragMovesThenOpensTheMenu() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
     Image32* image = r.RulerImage;
-    QTest::mouseMove(image, QPoint(30, 30)); // the first move after the start-up sizing ends nothing
+    // The first move after the start-up sizing ends nothing. Sent to the
+    // picture itself: Qt routes a synthetic move by the buttons it believes
+    // held, and an earlier test in the process (a double-click that took the
+    // ruler away before its release) may have left one held.
+    QMouseEvent firstMove(QEvent::MouseMove, QPointF(30, 30), image->mapToGlobal(QPointF(30, 30)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &firstMove);
     const QPoint start = r.pos();
     QTest::mousePress(image, Qt::RightButton, {}, QPoint(30, 30));
     // The pointer is where the event says; the desktop is not asked.

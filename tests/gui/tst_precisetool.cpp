@@ -2,6 +2,7 @@
 // targets, keys, drags and pictures, its commands and the guide lines, on a
 // scripted desktop.
 #include "measure/PreciseTool.h"
+#include "support/CursorSteps.h"
 #include "support/RulerFixture.h"
 
 #include <QMenu>
@@ -54,9 +55,9 @@ const QPoint FirstPlace(867, 493);
 void TestPreciseTool::ctrlPShowsBothCentredOverTheRuler() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
-    TfrmZoom1& z1 = *r.frmZoom1;
-    TfrmZoom2& z2 = *r.frmZoom2;
-    QVERIFY(!z1.isVisible() && !z2.isVisible() && !r.frmCrossHair1->isVisible());
+    TfrmZoom1& z1 = r.PreciseTool()->Zoom1();
+    TfrmZoom2& z2 = r.PreciseTool()->Zoom2();
+    QVERIFY(!z1.isVisible() && !z2.isVisible() && !r.PreciseTool()->CrossHair1().isVisible());
     QVERIFY(!r.PMTLInesRefresh.isActive());
 
     f.fake.raised.clear();
@@ -75,11 +76,12 @@ void TestPreciseTool::ctrlPShowsBothCentredOverTheRuler() {
     QCOMPARE(z2.windowTitle(), QString("Scalimo Magnifier 2"));
     // Stacking: the ruler, both magnifiers, then both crosshairs, so that
     // each crosshair lies above either magnifier where they overlap.
-    const QVector<QWidget*> order{&r, &z1, &z2, r.frmCrossHair1.get(), r.frmCrossHair2.get()};
+    const QVector<QWidget*> order{&r, &z1, &z2, &r.PreciseTool()->CrossHair1(),
+                                  &r.PreciseTool()->CrossHair2()};
     QCOMPARE(f.fake.raised.mid(f.fake.raised.size() - 5), order);
     // Until the first blink the crosshairs show nothing and take no clicks.
-    QVERIFY(f.fake.shapes.value(r.frmCrossHair1.get(), AimRegion()).isEmpty());
-    QVERIFY(f.fake.shapes.value(r.frmCrossHair2.get(), AimRegion()).isEmpty());
+    QVERIFY(f.fake.shapes.value(&r.PreciseTool()->CrossHair1(), AimRegion()).isEmpty());
+    QVERIFY(f.fake.shapes.value(&r.PreciseTool()->CrossHair2(), AimRegion()).isEmpty());
 
     // Hidden again (here by the shortcut typed on a magnifier), and shown
     // again where it was left.
@@ -87,7 +89,7 @@ void TestPreciseTool::ctrlPShowsBothCentredOverTheRuler() {
     QTest::keyClick(&z1, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(!f.m.menuPreciseShow->Checked() && !r.PMTLInesRefresh.isActive());
     QVERIFY(!z1.isVisible() && !z2.isVisible());
-    QVERIFY(!r.frmCrossHair1->isVisible() && !r.frmCrossHair2->isVisible());
+    QVERIFY(!r.PreciseTool()->CrossHair1().isVisible() && !r.PreciseTool()->CrossHair2().isVisible());
     QTest::keyClick(&r, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(z1.pos(), QPoint(300, 300));
     QCOMPARE(z1.TargetPoint, QPoint(290, 290));
@@ -104,7 +106,7 @@ void TestPreciseTool::ctrlPShowsBothCentredOverTheRuler() {
     // The shutdown puts the tool away.
     r.FormDestroy();
     QVERIFY(!z1.isVisible() && !z2.isVisible());
-    QVERIFY(!r.frmCrossHair1->isVisible() && !r.frmCrossHair2->isVisible());
+    QVERIFY(!r.PreciseTool()->CrossHair1().isVisible() && !r.PreciseTool()->CrossHair2().isVisible());
     QVERIFY(!r.PMTLInesRefresh.isActive());
 }
 
@@ -114,19 +116,19 @@ void TestPreciseTool::guideLinesBlinkTogether() {
     f.fake.fakeScreen = QImage(1920, 1080, QImage::Format_ARGB32);
     f.fake.fakeScreen.fill(0xFF336699);
     f.m.menuPreciseShow->Click();
-    const ZoomArea z = r.frmZoom1->ZoomRect;
+    const ZoomArea z = r.PreciseTool()->Zoom1().ZoomRect;
     const int mid = (z.Left + z.Right) / 2;
     for (TColor32 expected : {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u}) {
         r.PMTLInesRefreshTimer();
         QCOMPARE(f.s.GuideColor, expected);
-        for (CrossHairWindow* c : {static_cast<CrossHairWindow*>(r.frmCrossHair1.get()),
-                                   static_cast<CrossHairWindow*>(r.frmCrossHair2.get())}) {
+        for (CrossHairWindow* c : {static_cast<CrossHairWindow*>(&r.PreciseTool()->CrossHair1()),
+                                   static_cast<CrossHairWindow*>(&r.PreciseTool()->CrossHair2())}) {
             QCOMPARE(f.fake.shapes.value(c), AimRegion());
             for (const QPoint& p : AimPixels())
                 QCOMPARE(TColor32(c->imgAim.pixel(p)), expected);
         }
-        for (ZoomWindow* w :
-             {static_cast<ZoomWindow*>(r.frmZoom1.get()), static_cast<ZoomWindow*>(r.frmZoom2.get())}) {
+        for (ZoomWindow* w : {static_cast<ZoomWindow*>(&r.PreciseTool()->Zoom1()),
+                              static_cast<ZoomWindow*>(&r.PreciseTool()->Zoom2())}) {
             QCOMPARE(w->imgZoom->Bitmap.Pixel(z.Left, mid), expected);
             QCOMPARE(w->imgZoom->Bitmap.Pixel(mid, z.Top), expected);
             QCOMPARE(w->imgZoom->Bitmap.Pixel(z.Left, z.Top), 0xFF336699u);
@@ -135,8 +137,8 @@ void TestPreciseTool::guideLinesBlinkTogether() {
     // "Apply Ruler Transparency" leaves the crosshairs opaque.
     f.m.Menu50Percent->Click();
     f.m.menuPreciseTransparency->Click();
-    QCOMPARE(r.frmCrossHair1->windowOpacity(), 1.0);
-    QCOMPARE(r.frmCrossHair2->windowOpacity(), 1.0);
+    QCOMPARE(r.PreciseTool()->CrossHair1().windowOpacity(), 1.0);
+    QCOMPARE(r.PreciseTool()->CrossHair2().windowOpacity(), 1.0);
 }
 
 // A desktop that reports changes of the screen: the picture is not copied
@@ -149,7 +151,7 @@ void TestPreciseTool::aimBlinksInTheKeptPicture() {
     f.fake.fakeScreen.fill(0xFF336699);
     f.fake.fakeReportedKinds = Desktop::ScreenChanges;
     f.m.menuPreciseShow->Click();
-    TfrmZoom1& z = *r.frmZoom1;
+    TfrmZoom1& z = r.PreciseTool()->Zoom1();
     const ZoomArea a = z.ZoomRect;
     const int mid = (a.Left + a.Right) / 2;
     // The first picture column and row whose source is the aim pixel five
@@ -165,7 +167,7 @@ void TestPreciseTool::aimBlinksInTheKeptPicture() {
     for (TColor32 shown : {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u}) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(); // the crosshairs paint
-        QCOMPARE(r.frmCrossHair1->PaintedAim(), std::optional<TColor32>(shown));
+        QCOMPARE(r.PreciseTool()->CrossHair1().PaintedAim(), std::optional<TColor32>(shown));
         r.PMTLInesRefreshTimer();
         QCOMPARE(z.imgZoom->Bitmap.Pixel(x, y), shown);
         QCOMPARE(z.imgZoom->Bitmap.Pixel(mid, y), f.s.GuideColor);
@@ -178,7 +180,7 @@ void TestPreciseTool::fourDoubleClicksBringTheTargetBack() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
     f.m.menuPreciseShow->Click();
-    TfrmZoom1& z = *r.frmZoom1;
+    TfrmZoom1& z = r.PreciseTool()->Zoom1();
     z.move(500, 400);
     z.RepositionTarget();
     const QPoint first = z.TargetPoint;
@@ -189,20 +191,15 @@ void TestPreciseTool::fourDoubleClicksBringTheTargetBack() {
         QTest::mouseRelease(z.imgZoom, Qt::LeftButton, {}, QPoint(40, 40));
         QCOMPARE(z.TargetCorner, (i + 1) % 4);
         QCOMPARE(z.TargetPoint, corners[i]);
-        QCOMPARE(r.frmCrossHair1->pos(), corners[i] - QPoint(5, 5));
+        QCOMPARE(r.PreciseTool()->CrossHair1().pos(), corners[i] - QPoint(5, 5));
         QCOMPARE(z.pos(), QPoint(500, 400));
     }
     QCOMPARE(z.TargetPoint, first);
-    QCOMPARE(r.frmZoom2->TargetCorner, 0);
+    QCOMPARE(r.PreciseTool()->Zoom2().TargetCorner, 0);
 }
 
 void TestPreciseTool::arrowKeys_data() {
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("dx");
-    QTest::newRow("none") << 0 << 1;
-    QTest::newRow("shift") << int(Qt::ShiftModifier) << 5;
-    QTest::newRow("ctrl") << int(Qt::ControlModifier) << 10;
-    QTest::newRow("alt") << int(Qt::AltModifier) << 20;
+    addCursorStepRows();
     // Ctrl+Shift snaps to the next edge instead (tst_copyandsnap); this
     // screen cannot be read, so nothing moves.
     QTest::newRow("ctrl+shift snaps, nothing to read") << int(Qt::ControlModifier | Qt::ShiftModifier) << 0;
@@ -213,7 +210,7 @@ void TestPreciseTool::arrowKeys() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
     f.m.menuPreciseShow->Click();
-    TfrmZoom2& z = *r.frmZoom2;
+    TfrmZoom2& z = r.PreciseTool()->Zoom2();
     const QPoint before = z.pos();
     QTest::keyClick(&z, Qt::Key_Right, Qt::KeyboardModifiers(modifiers));
     QTEST(z.x() - before.x(), "dx");
@@ -230,7 +227,7 @@ void TestPreciseTool::lockedToAHorizontalRuler() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
     f.m.menuPreciseShow->Click();
-    TfrmZoom1& z = *r.frmZoom1;
+    TfrmZoom1& z = r.PreciseTool()->Zoom1();
     z.move(300, 800);
     QTest::keyClick(&r, Qt::Key_B, Qt::ControlModifier);
     QVERIFY(f.m.menuPreciseLock->Checked());
@@ -259,7 +256,7 @@ void TestPreciseTool::lockedToAHorizontalRuler() {
     // The ruler moved down: both magnifiers follow it; sideways they stay.
     QTest::keyClick(&r, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(z.pos(), QPoint(380, 503));
-    QCOMPARE(r.frmZoom2->pos(), FirstPlace + QPoint(0, 10));
+    QCOMPARE(r.PreciseTool()->Zoom2().pos(), FirstPlace + QPoint(0, 10));
     QCOMPARE(z.TargetPoint, QPoint(370, 493));
     QTest::keyClick(&r, Qt::Key_Left, Qt::ControlModifier);
     QCOMPARE(z.pos(), QPoint(380, 503));
@@ -275,7 +272,7 @@ void TestPreciseTool::magnifiedPatternHasTheExpectedBlocks() {
     TfrmRuler& r = f.start();
     f.m.menuZoom15X->Click();
     f.m.menuPreciseShow->Click();
-    TfrmZoom1& z = *r.frmZoom1;
+    TfrmZoom1& z = r.PreciseTool()->Zoom1();
     // A grey screen with a 5 x 5 pattern centred on the target.
     f.fake.fakeScreen = QImage(1920, 1080, QImage::Format_ARGB32);
     f.fake.fakeScreen.fill(0xFF808080);
@@ -302,11 +299,12 @@ void TestPreciseTool::magnifiedPatternHasTheExpectedBlocks() {
 void TestPreciseTool::sizeTransparencyAndSettings() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
-    TfrmZoom1& z1 = *r.frmZoom1;
+    TfrmZoom1& z1 = r.PreciseTool()->Zoom1();
     f.m.menuPreciseShow->Click();
     f.m.menuPreciseLarge->Click();
     QVERIFY(f.m.menuPreciseLarge->Checked() && !f.m.menuPreciseSmall->Checked());
-    for (ZoomWindow* z : {static_cast<ZoomWindow*>(&z1), static_cast<ZoomWindow*>(r.frmZoom2.get())}) {
+    for (ZoomWindow* z :
+         {static_cast<ZoomWindow*>(&z1), static_cast<ZoomWindow*>(&r.PreciseTool()->Zoom2())}) {
         QCOMPARE(z->size(), QSize(225, 135));
         QCOMPARE(z->ZoomRect, (ZoomArea{5, 5, 130, 130}));
         QCOMPARE(z->imgZoom->Bitmap.Width(), 225);
@@ -321,7 +319,7 @@ void TestPreciseTool::sizeTransparencyAndSettings() {
     f.m.menuPreciseTransparency->Click();
     QVERIFY(f.m.menuPreciseTransparency->Checked());
     QVERIFY(qAbs(z1.windowOpacity() - 128 / 255.0) < 0.01);
-    QVERIFY(qAbs(r.frmZoom2->windowOpacity() - 128 / 255.0) < 0.01);
+    QVERIFY(qAbs(r.PreciseTool()->Zoom2().windowOpacity() - 128 / 255.0) < 0.01);
     f.m.Menu10Percent->Click();
     QVERIFY(qAbs(z1.windowOpacity() - 230 / 255.0) < 0.01);
     f.m.menuPreciseTransparency->Click();
@@ -329,10 +327,10 @@ void TestPreciseTool::sizeTransparencyAndSettings() {
 
     // A unit command redraws the read-outs.
     z1.TextLayer->Bitmap.Clear(0);
-    r.frmZoom2->TextLayer->Bitmap.Clear(0);
+    r.PreciseTool()->Zoom2().TextLayer->Bitmap.Clear(0);
     f.m.menuCM->Click();
     QVERIFY(drawnPixels(z1.TextLayer->Bitmap.Image()) > 100);
-    QVERIFY(drawnPixels(r.frmZoom2->TextLayer->Bitmap.Image()) > 100);
+    QVERIFY(drawnPixels(r.PreciseTool()->Zoom2().TextLayer->Bitmap.Image()) > 100);
 
     // The options are kept in the settings file.
     f.m.menuPreciseLock->Click();
@@ -356,11 +354,12 @@ void TestPreciseTool::anotherMonitorRestoresTheTool() {
     QTest::keyClick(&r, Qt::Key_2, Qt::ControlModifier);
     QVERIFY(f.m.menuMonitor2->Checked());
     QVERIFY(f.m.menuPreciseShow->Checked() && f.m.menuPreciseLock->Checked());
-    QVERIFY(r.frmZoom1->isVisible() && r.frmZoom2->isVisible() && r.PMTLInesRefresh.isActive());
+    QVERIFY(r.PreciseTool()->Zoom1().isVisible() && r.PreciseTool()->Zoom2().isVisible() &&
+            r.PMTLInesRefresh.isActive());
     QCOMPARE(r.geometry(), QRect(1920 + 160, 482, 960, 60));
     // Across the ruler again; kept on the new monitor with their targets.
-    for (ZoomWindow* z :
-         {static_cast<ZoomWindow*>(r.frmZoom1.get()), static_cast<ZoomWindow*>(r.frmZoom2.get())}) {
+    for (ZoomWindow* z : {static_cast<ZoomWindow*>(&r.PreciseTool()->Zoom1()),
+                          static_cast<ZoomWindow*>(&r.PreciseTool()->Zoom2())}) {
         QCOMPARE(z->y(), 482 + 30 - 47);
         QVERIFY(z->x() >= 1920 + 10);
         QCOMPARE(z->TargetPoint, z->pos() - QPoint(10, 10));
@@ -374,12 +373,12 @@ void TestPreciseTool::startsShownFromTheSettings() {
     ini.write("[Display]\nPMTShow=1\nPMTSize=Medium\nPMTTransparency=1\nTransparency=50%\n");
     ini.close();
     TfrmRuler& r = f.start();
-    QVERIFY(r.frmZoom1->isVisible() && r.frmZoom2->isVisible());
-    QVERIFY(r.frmCrossHair1->isVisible() && r.frmCrossHair2->isVisible());
+    QVERIFY(r.PreciseTool()->Zoom1().isVisible() && r.PreciseTool()->Zoom2().isVisible());
+    QVERIFY(r.PreciseTool()->CrossHair1().isVisible() && r.PreciseTool()->CrossHair2().isVisible());
     QVERIFY(r.PMTLInesRefresh.isActive());
-    QCOMPARE(r.frmZoom2->size(), QSize(205, 115));
-    QCOMPARE(r.frmZoom2->pos(), QPoint(240 + (1440 - 205) / 2, 510 + (60 - 115) / 2));
-    QVERIFY(qAbs(r.frmZoom1->windowOpacity() - 128 / 255.0) < 0.01);
+    QCOMPARE(r.PreciseTool()->Zoom2().size(), QSize(205, 115));
+    QCOMPARE(r.PreciseTool()->Zoom2().pos(), QPoint(240 + (1440 - 205) / 2, 510 + (60 - 115) / 2));
+    QVERIFY(qAbs(r.PreciseTool()->Zoom1().windowOpacity() - 128 / 255.0) < 0.01);
 }
 
 QTEST_MAIN(TestPreciseTool)

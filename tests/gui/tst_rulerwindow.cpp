@@ -107,10 +107,7 @@ void TestRulerWindow::laterWindowsAfterTheFirstFrame() {
         ini.write("[Display]\nMinimized=1\n");
     }
     TfrmRuler& ruler = f.startOnly();
-    const auto made = [&] {
-        return ruler.frmZoom1 && ruler.frmZoom2 && ruler.frmCrossHair1 && ruler.frmCrossHair2 &&
-               ruler.frmCustomize && ruler.frmMultiMonSetup;
-    };
+    const auto made = [&] { return ruler.PreciseTool() && ruler.frmCustomize && ruler.frmMultiMonSetup; };
     if (start == "tray") {
         QVERIFY(!ruler.isVisible());
         QVERIFY(made());
@@ -122,7 +119,7 @@ void TestRulerWindow::laterWindowsAfterTheFirstFrame() {
     } else {
         QVERIFY(!made());
         QTRY_VERIFY(made()); // the first frame is painted once the window is exposed
-        QVERIFY(!ruler.frmZoom1->isVisible() && !ruler.frmCustomize->isVisible());
+        QVERIFY(!ruler.PreciseTool()->Zoom1().isVisible() && !ruler.frmCustomize->isVisible());
     }
 }
 

@@ -193,14 +193,14 @@ void TestSettings::languageFromTheFile() {
         writeFile(f.iniPath(), "[General]\nLanguage=DE\n");
         TfrmRuler& r = f.start();
         QVERIFY(f.m.menuEN->Checked());
-        QCOMPARE(LanguageCode, QString("EN"));
+        QCOMPARE(CurrentLanguageCode(), QString("EN"));
         r.close();
         QCOMPARE(IniFile(f.iniPath()).ReadString("General", "Language", ""), QString("EN"));
     }
     RulerFixture f;
     writeFile(f.iniPath(), "[General]\nLanguage=DE\n");
     TfrmRuler& r = f.start();
-    QCOMPARE(LanguageCode, QString("DE"));
+    QCOMPARE(CurrentLanguageCode(), QString("DE"));
     QVERIFY(f.m.LanguageItems[0]->Checked());
     QCOMPARE(f.m.menuExit->Caption, ExtractText(LanguageList()[0].Text, 88));
     f.m.menuEN->Click();
@@ -230,7 +230,7 @@ void TestSettings::firstStartFollowsTheDesktopLanguage() {
     f.fake.fakeUserLanguages = locales;
     if (!settings.isEmpty()) writeFile(f.iniPath(), settings);
     TfrmRuler& r = f.start();
-    QCOMPARE(LanguageCode, code);
+    QCOMPARE(CurrentLanguageCode(), code);
     MenuItem* item = code == EnglishCode ? f.m.menuEN : f.m.RightMenu.Find("menuLang" + code);
     QVERIFY(item && item->Checked());
     QCOMPARE(f.m.menuExit->Caption, LangText(88));

@@ -48,7 +48,6 @@ class TestShell : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { registerFonts(); }
-    void cleanup() { LanguageCode = EnglishCode.toString(); }
     void aboutBoxOnTheFirstStartOnly();
     void readableWindowsAboveTheRulerAndTheTool();
     void aboutBoxLayout();
@@ -79,8 +78,8 @@ void TestShell::aboutBoxOnTheFirstStartOnly() {
     RulerFixture again(false);
     writeFile(again.iniPath(), "[General]\nStartupCheck=0\n");
     TfrmRuler& r2 = again.start();
-    TfrmAbout second(*again.model, r2);
-    r2.frmAbout = &second;
+    r2.CreateAboutBox();
+    TfrmAbout& second = *r2.AboutBox();
     QVERIFY(!second.isVisible());
     again.m.menuAbout->Click();
     QVERIFY(second.isVisible());
@@ -90,20 +89,20 @@ void TestShell::readableWindowsAboveTheRulerAndTheTool() {
     RulerFixture f(false);
     TfrmRuler& r = f.start();
     QTest::keyClick(&r, Qt::Key_P, Qt::ControlModifier); // the precise tool
-    QVERIFY(r.frmZoom2->isVisible());
+    QVERIFY(r.PreciseTool()->Zoom2().isVisible());
     // Made when first asked for, topmost like the ruler, and put above the
     // ruler and the tool whenever they are put back on top.
-    QVERIFY(!r.frmAbout);
+    QVERIFY(!r.AboutBox());
     f.fake.raised.clear();
     f.m.menuAbout->Click();
-    QVERIFY(r.frmAbout && r.frmAbout->isVisible());
-    QVERIFY(r.frmAbout->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(f.fake.raised.last(), r.frmAbout);
+    QVERIFY(r.AboutBox() && r.AboutBox()->isVisible());
+    QVERIFY(r.AboutBox()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(f.fake.raised.last(), r.AboutBox());
     f.fake.raised.clear();
     r.SetWinOrders();
     QCOMPARE(f.fake.raised.first(), &r);
-    QCOMPARE(f.fake.raised.last(), r.frmAbout);
-    QVERIFY(f.fake.raised.indexOf(r.frmCrossHair2.get()) < f.fake.raised.indexOf(r.frmAbout));
+    QCOMPARE(f.fake.raised.last(), r.AboutBox());
+    QVERIFY(f.fake.raised.indexOf(&r.PreciseTool()->CrossHair2()) < f.fake.raised.indexOf(r.AboutBox()));
 
     // The ruler's popup menu lies above everything while it is open.
     QWidget* seenLast = nullptr;
@@ -164,8 +163,8 @@ void TestShell::aboutBoxLayout() {
 void TestShell::aboutBoxTextsFollowTheLanguage() {
     RulerFixture f;
     TfrmRuler& r = f.start();
-    TfrmAbout about(*f.model, r);
-    r.frmAbout = &about;
+    r.CreateAboutBox();
+    TfrmAbout& about = *r.AboutBox();
     QCOMPARE(about.windowTitle(), QString(" About..."));
     QCOMPARE(about.Label1->text(), QString("Scalimo"));
     QCOMPARE(about.Label2->text(), QString("Version: 3.28"));
@@ -177,7 +176,7 @@ void TestShell::aboutBoxTextsFollowTheLanguage() {
     about.btnOK->click();
 
     f.m.LanguageItems[0]->Click(); // German
-    QCOMPARE(LanguageCode, QString("DE"));
+    QCOMPARE(CurrentLanguageCode(), QString("DE"));
     f.m.menuAbout->Click();
     QVERIFY(about.isVisible());
     QCOMPARE(about.windowTitle(), QChar(' ') + LangText(85));

@@ -29,19 +29,19 @@ void TestTray::minimiseAndRestore() {
     TfrmRuler& r = f.start();
     f.m.menuPreciseMinimize->SetChecked(withRuler);
     QTest::keyClick(&r, Qt::Key_P, Qt::ControlModifier); // the precise tool
-    QVERIFY(r.frmZoom1->isVisible() && r.frmZoom2->isVisible());
+    QVERIFY(r.PreciseTool()->Zoom1().isVisible() && r.PreciseTool()->Zoom2().isVisible());
     QTest::keyClick(&r, Qt::Key_T, Qt::ControlModifier);
     QVERIFY(!r.isVisible());
-    QVERIFY(r.TrayIcon->isVisible() && f.s.TrayIconVisible);
-    QCOMPARE(r.TrayIcon->toolTip(), QString("Scalimo 3.28"));
-    QCOMPARE(r.frmZoom1->isVisible(), !withRuler);
-    QCOMPARE(r.frmZoom2->isVisible(), !withRuler);
+    QVERIFY(r.Tray()->isVisible() && f.s.TrayIconVisible);
+    QCOMPARE(r.Tray()->toolTip(), QString("Scalimo 3.28"));
+    QCOMPARE(r.PreciseTool()->Zoom1().isVisible(), !withRuler);
+    QCOMPARE(r.PreciseTool()->Zoom2().isVisible(), !withRuler);
     // Painting while in the tray does not bring the ruler back.
     r.PaintRuler();
     QVERIFY(!r.isVisible());
     f.m.menuTrayRestore->Click();
-    QVERIFY(r.isVisible() && !r.TrayIcon->isVisible() && !f.s.TrayIconVisible);
-    QVERIFY(r.frmZoom1->isVisible() && r.frmZoom2->isVisible());
+    QVERIFY(r.isVisible() && !r.Tray()->isVisible() && !f.s.TrayIconVisible);
+    QVERIFY(r.PreciseTool()->Zoom1().isVisible() && r.PreciseTool()->Zoom2().isVisible());
     // The state is kept at exit.
     QTest::keyClick(&r, Qt::Key_T, Qt::ControlModifier);
     r.close();
@@ -55,12 +55,12 @@ void TestTray::withoutATrayTheRulerStays() {
     QVERIFY(!f.m.menuMinimize->Enabled);
     QTest::keyClick(&r, Qt::Key_T, Qt::ControlModifier);
     QVERIFY(r.isVisible());
-    QVERIFY(!r.TrayIcon->isVisible());
+    QVERIFY(!r.Tray()->isVisible());
     // A tray that appears later makes the command available.
     f.fake.fakeTray = true;
     QTest::keyClick(&r, Qt::Key_T, Qt::ControlModifier);
     QVERIFY(f.m.menuMinimize->Enabled);
-    QVERIFY(!r.isVisible() && r.TrayIcon->isVisible());
+    QVERIFY(!r.isVisible() && r.Tray()->isVisible());
 }
 
 void TestTray::startsInTheTrayOnlyWithATray_data() {
@@ -79,11 +79,11 @@ void TestTray::startsInTheTrayOnlyWithATray() {
     ini.close();
     TfrmRuler& r = f.start();
     QCOMPARE(r.isVisible(), !tray);
-    QCOMPARE(r.TrayIcon->isVisible(), tray);
+    QCOMPARE(r.Tray()->isVisible(), tray);
     QCOMPARE(f.s.TrayIconVisible, tray);
     if (tray) {
-        r.TrayIcon->activated(QSystemTrayIcon::Trigger); // a left click on the icon
-        QVERIFY(r.isVisible() && !r.TrayIcon->isVisible());
+        r.Tray()->activated(QSystemTrayIcon::Trigger); // a left click on the icon
+        QVERIFY(r.isVisible() && !r.Tray()->isVisible());
     }
 }
 
@@ -110,14 +110,14 @@ void TestTray::menuHoldsItsEntriesWithoutBeingShown() {
         ini.write("[Display]\nMinimized=1\n");
     }
     TfrmRuler& r = f.start();
-    QCOMPARE(r.TrayIcon->isVisible(), start == TrayStart::InTheTray);
+    QCOMPARE(r.Tray()->isVisible(), start == TrayStart::InTheTray);
     if (start == TrayStart::AfterAScreenGoes) {
         emit qApp->screenRemoved(QGuiApplication::primaryScreen());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     const auto entries = [&r] {
         QStringList out;
-        QMenu* menu = r.TrayIcon->contextMenu();
+        QMenu* menu = r.Tray()->contextMenu();
         if (!menu) return out;
         for (const QAction* a : menu->actions())
             out << (a->isSeparator() ? QStringLiteral("-")

@@ -15,6 +15,8 @@ class FakeDesktop : public Desktop {
     ~FakeDesktop() override { setDesktop(nullptr); }
 
     QVector<QRect> fakeMonitors{QRect(0, 0, 1920, 1080)};
+    double fakeScale = 1.0; // the interface scale of every monitor
+    double uiScale(QPoint) const override { return fakeScale; }
     std::optional<QPoint> fakeCursor = QPoint(0, 0);
     QImage fakeScreen; // virtual-screen picture, top-left at screenOrigin
     QPoint screenOrigin;

@@ -20,7 +20,6 @@ struct RulerFixture {
             for (const QString& f : src.entryList(QDir::Files))
                 QFile::copy(src.filePath(f), dir.filePath(QStringLiteral("Languages/") + f));
         }
-        LanguageCode = EnglishCode.toString();
     }
     QString exePath() const { return dir.filePath(QStringLiteral("scalimo")); }
     QString iniPath() const { return dir.filePath(QStringLiteral("scalimo.ini")); }

@@ -13,6 +13,8 @@ Q_DECLARE_METATYPE(KeyCommand)
 
 class TestCopyText : public QObject {
     Q_OBJECT
+    LanguageState m_language; // the language of the notice's texts
+
   private slots:
     void keyCommands_data();
     void keyCommands();
@@ -135,15 +137,15 @@ void TestCopyText::pointText() {
 }
 
 void TestCopyText::noticeText() {
-    LanguageCode = EnglishCode.toString();
+    UseLanguageState(&m_language);
     QCOMPARE(CopyNoticeText("#123456"), "Copied to the clipboard:\n#123456");
     QCOMPARE(CopyNoticeText(QString()), "Nothing was copied: the screen cannot be read here.");
     LoadLanguages(QStringLiteral(SCALIMO_SOURCE_DIR "/resources/Languages"));
-    LanguageCode = "DE";
+    m_language.Code = "DE";
     QCOMPARE(CopyNoticeText("#123456"), "In die Zwischenablage kopiert:\n#123456");
-    LanguageCode = "JA";
+    m_language.Code = "JA";
     QCOMPARE(CopyNoticeText("(1, 2)"), QStringLiteral("クリップボードにコピーしました：\n(1, 2)"));
-    LanguageCode = EnglishCode.toString();
+    ForgetLanguageState(&m_language);
     LoadLanguages(QString());
 }
 

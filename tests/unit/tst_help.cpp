@@ -83,7 +83,6 @@ class TestHelp : public QObject {
 
 void TestHelp::everyCommandIsDescribed_data() {
     QTest::addColumn<QString>("name");
-    LanguageCode = EnglishCode.toString();
     LoadLanguages(QStringLiteral(SCALIMO_SOURCE_DIR "/resources/Languages/"));
     QMap<QString, QStringList> commands; // name -> the items that bear it
     for (const bool rotated : {false, true}) {

@@ -142,6 +142,7 @@ class TestLanguages : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    LanguageState m_language; // the language LangText reads in these tests
 
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
 
@@ -150,7 +151,8 @@ class TestLanguages : public QObject {
         QVERIFY(m_dir.isValid());
         QDir(m_dir.path()).removeRecursively();
         QVERIFY(QDir().mkpath(m_dir.path()));
-        LanguageCode = QStringLiteral("EN");
+        m_language = LanguageState();
+        UseLanguageState(&m_language);
         LoadLanguages(QString());
     }
 
@@ -411,7 +413,7 @@ class TestLanguages : public QObject {
         QCOMPARE(LoadedCodes(), QStringList{"DE"});
         QCOMPARE(LanguageList().first().Text.size(), units);
         QCOMPARE(LanguageNameAt(0), name);
-        LanguageCode = "DE";
+        m_language.Code = "DE";
         QCOMPARE(LangText(33), text33);
     }
 
@@ -428,7 +430,7 @@ class TestLanguages : public QObject {
         QCOMPARE(LanguageNameAt(0), "Deutsch");
     }
 
-    // Text for an id: English unless a loaded file's code equals LanguageCode
+    // Text for an id: English unless a loaded file's code equals the language in use
     // exactly; then that file's entry, empty where it lacks one.
     void langText_data() {
         QTest::addColumn<QStringList>("files"); // name=content pairs
@@ -462,7 +464,7 @@ class TestLanguages : public QObject {
         }
         LoadLanguages(folder());
         QCOMPARE(LanguageCount(), int(files.size()));
-        LanguageCode = code;
+        m_language.Code = code;
         QCOMPARE(LangText(id), expected);
     }
 
@@ -567,7 +569,7 @@ class TestLanguages : public QObject {
         QCOMPARE(LanguageFlagAt(index).size(), QSize(16, 16));
 
         const QString text = LanguageList().at(index).Text;
-        LanguageCode = code;
+        m_language.Code = code;
         for (int id : BuiltInTextIds()) {
             const QString t = LangText(id);
             const QByteArray where = QStringLiteral("%1 id %2: %3").arg(fileName).arg(id).arg(t).toUtf8();
@@ -619,7 +621,7 @@ class TestLanguages : public QObject {
         QFETCH(QList<int>, ids);
         QFETCH(QString, forbidden);
         LoadLanguages(ShippedFolder());
-        LanguageCode = code;
+        m_language.Code = code;
         if (ids.isEmpty()) ids = BuiltInTextIds();
         const QRegularExpression pattern(forbidden, QRegularExpression::UseUnicodePropertiesOption);
         QVERIFY(pattern.isValid());
@@ -639,7 +641,7 @@ class TestLanguages : public QObject {
     void showItemsShareTheirWord() {
         QFETCH(QString, code);
         LoadLanguages(ShippedFolder());
-        LanguageCode = code;
+        m_language.Code = code;
         const QString show = LangText(51);
         QVERIFY2(LangText(80).contains(show, Qt::CaseInsensitive), qPrintable(show + " / " + LangText(80)));
         QVERIFY2(LangText(153).contains(show, Qt::CaseInsensitive), qPrintable(show + " / " + LangText(153)));
@@ -679,8 +681,8 @@ class TestLanguages : public QObject {
     void captionsFitTheMenu() {
         QFETCH(QString, code);
         LoadLanguages(ShippedFolder());
-        LanguageCode = code;
-        RulerModel model;
+        RulerModel model; // its language is the one in use while it lives
+        model.menu.Language.Code = code;
         model.state.Monitors.MonitorCount = 4;
         model.ShowMonitorMenuItems();
         for (const bool rotated : {false, true}) {

@@ -11,7 +11,6 @@
 class TestPlacement : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { LanguageCode = EnglishCode.toString(); }
     void reposition_data();
     void reposition();
     void cursorKeyStep_data();

@@ -31,11 +31,10 @@ IniFile iniOf(const QByteArray& text) {
 template <typename T> void checkGroup(const RadioGroup<T>& group) {
     for (const RadioRow<T>& row : group.Rows()) {
         row.item->SetChecked(true);
-        IniFile ini = iniOf("");
-        group.Write(ini);
+        const QString text = group.Text();
         for (const RadioRow<T>& other : group.Rows())
             other.item->SetChecked(false);
-        group.Read(ini);
+        group.Select(text);
         QVERIFY2(row.item->Checked(), qPrintable(row.item->Name));
         QCOMPARE(group.Checked(), &row);
     }

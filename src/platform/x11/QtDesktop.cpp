@@ -1,4 +1,5 @@
 #include "platform/x11/QtDesktop.h"
+#include "platform/x11/DesktopScale.h"
 
 #include "platform/Files.h"
 #include "platform/posix/Programs.h"
@@ -784,6 +785,7 @@ QStringList QtDesktop::userLanguages() const {
 
 void preparePlatformEnvironment() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    KeepScaleEnvironment();
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");

@@ -17,7 +17,7 @@
 #include <algorithm>
 
 namespace {
-void scaleTree(QWidget* window, double s, bool recentre);
+void scaleTree(QWidget* window, double s);
 
 // A shown window's own geometry follows the window system's reports; its
 // platform window knows what was asked for last.
@@ -158,7 +158,7 @@ class WindowScaling : public QObject {
         const double s =
             t == QEvent::Show ? desktop().uiScale(requestedGeometry(w).center()) : WidgetUiScale(w);
         if (s == 1.0 && !scaled) return true; // never scaled: every pixel as laid out
-        scaleTree(w, s, t == QEvent::Show);
+        scaleTree(w, s);
         return true;
     }
 };
@@ -204,15 +204,23 @@ double WidgetUiScale(const QWidget* w) {
 }
 
 void ScaleWindowTree(QWidget* window, double s) {
-    scaleTree(window, s, true);
+    scaleTree(window, s);
+}
+
+QSize ScaledWindowSize(QSize base, double s) {
+    if (s == 1.0) return base;
+    return QSize(ScalePx(base.width(), s), ScalePx(base.height(), s));
+}
+
+QSize SizeShownOver(const QRect& area, QSize base) {
+    return ScaledWindowSize(base, desktop().uiScale(area.center()));
 }
 
 namespace {
-void scaleTree(QWidget* window, double s, bool recentre) {
+void scaleTree(QWidget* window, double s) {
     const QVariant before = window->property(ScaleKey);
     if (s == 1.0 && !before.isValid()) return; // never scaled: every pixel as laid out
     window->setProperty(ScaleKey, s);
-    const QRect old = requestedGeometry(window);
     scaleFont(window, s);
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (child->isWindow()) continue;
@@ -221,7 +229,7 @@ void scaleTree(QWidget* window, double s, bool recentre) {
     }
     const QSize base =
         baseValue<QRect>(window, QRect(QPoint(), window->size()), BaseGeometryKey, AppliedGeometryKey).size();
-    const QSize target(ScalePx(base.width(), s), ScalePx(base.height(), s));
+    const QSize target = ScaledWindowSize(base, s);
     const bool fixed = window->minimumSize() == window->maximumSize() && !window->minimumSize().isEmpty();
     if (fixed)
         window->setFixedSize(target);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
+
+class QRect;
 
 class QStyle;
 class QWidget;
@@ -24,8 +27,19 @@ class QWidget;
 // The scale a widget is drawn at: its window's, 1 when none was set.
 double WidgetUiScale(const QWidget* w);
 
-// Multiplies a window laid out at 1x to scale s, keeping its centre.
+// Multiplies a window laid out at 1x to scale s, keeping its top-left
+// corner.
 void ScaleWindowTree(QWidget* window, double s);
+
+// The size a window laid out at 1x as base has at scale s (each side
+// rounded with ScalePx).
+QSize ScaledWindowSize(QSize base, double s);
+
+// The size a window laid out at 1x as base will have when shown centred
+// over area: scaled by the interface scale of area's centre. Code that
+// centres a window before showing it centres this size, since the window
+// grows from its top-left corner when shown.
+QSize SizeShownOver(const QRect& area, QSize base);
 
 // Shows every dialog at its monitor's scale (desktop().uiScale) from now on.
 void InstallWindowScaling();

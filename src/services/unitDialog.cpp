@@ -7,6 +7,7 @@
 
 #include "platform/Desktop.h"
 #include "render/TBitmap32.h"
+#include "render/WindowScale.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -146,7 +147,8 @@ TfrmDialog::TfrmDialog(const MessageDialogParams& p) : QDialog(nullptr), m_syste
     if (!m_buttons.isEmpty()) m_buttons.first()->setFocus();
 
     setFixedSize(m_layout.Client);
-    move(CenteredOver(OwnerRect(p.Owner), m_layout.Client));
+    // At the size it grows to from its top-left corner when shown.
+    move(CenteredOver(OwnerRect(p.Owner), SizeShownOver(OwnerRect(p.Owner), m_layout.Client)));
 
     m_refTop = new QTimer(this);
     m_refTop->setObjectName(QStringLiteral("TRefTop"));

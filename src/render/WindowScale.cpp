@@ -114,8 +114,12 @@ bool g_delivering = false;
 void restoreBase(QWidget* window) {
     auto restore = [](QWidget* w, bool geometry) {
         const QVariant font = w->property(AppliedFontKey);
-        if (font.isValid() && font.value<QFont>() == w->font() && w->property(BaseFontKey).isValid())
+        if (font.isValid() && font.value<QFont>() == w->font() && w->property(BaseFontKey).isValid()) {
             w->setFont(w->property(BaseFontKey).value<QFont>());
+            // Shown as applied: what the code sets before the next scaling
+            // differs from it, and only that is a new 1x font.
+            w->setProperty(AppliedFontKey, QVariant::fromValue(w->font()));
+        }
         if (!geometry) return;
         const QVariant rect = w->property(AppliedGeometryKey);
         if (rect.isValid() && rect.toRect() == w->geometry()) {
@@ -123,6 +127,10 @@ void restoreBase(QWidget* window) {
             if (w->minimumSize() == w->maximumSize() && !w->minimumSize().isEmpty())
                 w->setFixedSize(base.size());
             w->setGeometry(base);
+            // At 1x again: what it has at the next scaling, kept or set anew
+            // by the window's code (adjustSize of a label), is its 1x
+            // geometry, not a size at the scale.
+            w->setProperty(AppliedGeometryKey, QVariant());
         }
     };
     restore(window, false);
@@ -151,12 +159,17 @@ class WindowScaling : public QObject {
         // dialog does so at each activation, and places itself when shown):
         // it runs on the 1x values, and the outcome is scaled before
         // anything is painted, at the scale of the monitor it was put on.
-        if (scaled) restoreBase(w);
+        // The style answers at 1x meanwhile too (an adjustSize there is a
+        // 1x size).
+        const double was = WidgetUiScale(w);
+        if (scaled) {
+            restoreBase(w);
+            w->setProperty(ScaleKey, 1.0);
+        }
         g_delivering = true;
         QCoreApplication::sendEvent(o, e);
         g_delivering = false;
-        const double s =
-            t == QEvent::Show ? desktop().uiScale(requestedGeometry(w).center()) : WidgetUiScale(w);
+        const double s = t == QEvent::Show ? desktop().uiScale(requestedGeometry(w).center()) : was;
         if (s == 1.0 && !scaled) return true; // never scaled: every pixel as laid out
         scaleTree(w, s);
         return true;
@@ -176,6 +189,10 @@ class ScaledStyle : public QProxyStyle {
         const QSize v = QProxyStyle::sizeFromContents(type, option, contents, widget);
         const double s = WidgetUiScale(widget);
         if (s == 1.0 || !v.isValid()) return v;
+        // A check box's and a radio button's room beside the text is the
+        // indicator and the spacing, pixel metrics asked of this style and
+        // grown already.
+        if (type == CT_CheckBox || type == CT_RadioButton) return v;
         // The contents are drawn at the scale already; the style's margins
         // around them grow.
         return QSize(contents.width() + ScalePx(v.width() - contents.width(), s),

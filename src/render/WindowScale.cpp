@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QRect>
 #include <QStyleFactory>
@@ -29,6 +31,8 @@ const char* const BaseGeometryKey = "scalimoBaseGeometry";
 const char* const AppliedGeometryKey = "scalimoAppliedGeometry";
 const char* const BaseFontKey = "scalimoBaseFont";
 const char* const AppliedFontKey = "scalimoAppliedFont";
+const char* const IconKey = "scalimoIcon";
+const char* const IconSizeKey = "scalimoIconSize";
 
 double g_menuScale = 1.0;
 QFont g_menuBase;
@@ -87,6 +91,20 @@ void fitCaption(QWidget* w, double s) {
     w->setProperty(AppliedFontKey, QVariant::fromValue(w->font()));
 }
 
+// A label given its icon with SetScaledIcon: the picture for scale s.
+void scaleIcon(QWidget* w, double s) {
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l || !l->property(IconKey).isValid()) return;
+    const QIcon icon = l->property(IconKey).value<QIcon>();
+    const QSize size = ScaledWindowSize(l->property(IconSizeKey).toSize(), s);
+    QPixmap picture = icon.pixmap(size);
+    // An icon without a picture that large gives its largest one: smoothed
+    // up to the size rather than left small in the middle of its place.
+    if (!picture.isNull() && picture.size() != size)
+        picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    l->setPixmap(picture);
+}
+
 void scaleGeometry(QWidget* w, double s) {
     const QVariant applied = w->property(AppliedGeometryKey);
     if (applied.isValid() && applied.toRect() != w->geometry() && applied.toRect().topLeft() == w->pos()) {
@@ -97,6 +115,7 @@ void scaleGeometry(QWidget* w, double s) {
                        QRect(kept.topLeft(), QSize(qRound(w->width() / s), qRound(w->height() / s))));
         w->setProperty(AppliedGeometryKey, w->geometry());
         fitCaption(w, s);
+        scaleIcon(w, s);
         return;
     }
     const QRect base = baseValue<QRect>(w, w->geometry(), BaseGeometryKey, AppliedGeometryKey);
@@ -106,6 +125,7 @@ void scaleGeometry(QWidget* w, double s) {
     w->setGeometry(target);
     w->setProperty(AppliedGeometryKey, w->geometry());
     fitCaption(w, s);
+    scaleIcon(w, s);
 }
 
 bool g_delivering = false;
@@ -132,6 +152,7 @@ void restoreBase(QWidget* window) {
             // geometry, not a size at the scale.
             w->setProperty(AppliedGeometryKey, QVariant());
         }
+        scaleIcon(w, 1.0);
     };
     restore(window, false);
     for (QWidget* child : window->findChildren<QWidget*>())
@@ -200,6 +221,12 @@ class ScaledStyle : public QProxyStyle {
     }
 };
 } // namespace
+
+void SetScaledIcon(QLabel* label, const QIcon& icon, QSize size) {
+    label->setProperty(IconKey, QVariant::fromValue(icon));
+    label->setProperty(IconSizeKey, size);
+    scaleIcon(label, WidgetUiScale(label));
+}
 
 QFont ScaledFont(const QFont& font, double s) {
     QFont f = font;

@@ -5,6 +5,8 @@
 
 class QRect;
 
+class QIcon;
+class QLabel;
 class QStyle;
 class QWidget;
 
@@ -54,6 +56,11 @@ QStyle* NewScaledStyle();
 void SetMenuBaseFont(const QFont& font);
 void SetMenuUiScale(double s);
 double MenuUiScale();
+
+// Shows icon in label at size (1x). In a window shown at scale s the label
+// shows it drawn again at s times that size, from the icon's own larger
+// pictures, not the 1x picture; at 1x exactly icon.pixmap(size).
+void SetScaledIcon(QLabel* label, const QIcon& icon, QSize size);
 
 // A font s times as large (pixel or point size, rounded with ScalePx).
 QFont ScaledFont(const QFont& font, double s);

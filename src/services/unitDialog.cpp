@@ -123,8 +123,9 @@ TfrmDialog::TfrmDialog(const MessageDialogParams& p) : QDialog(nullptr), m_syste
     if (hasIcon) {
         m_image = new QLabel(this);
         m_image->setGeometry(m_layout.Icon);
-        m_image->setPixmap(
-            style()->standardIcon(IconPixmap(p.Icon), nullptr, this).pixmap(m_layout.Icon.size()));
+        // Drawn again at the size it is shown at when the box is scaled.
+        SetScaledIcon(m_image, style()->standardIcon(IconPixmap(p.Icon), nullptr, this),
+                      m_layout.Icon.size());
     }
 
     m_label = new QLabel(this);

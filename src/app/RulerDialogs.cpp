@@ -14,8 +14,8 @@
 #include <QFileInfo>
 
 void TfrmRuler::CreateDialogs() {
-    frmMultiMonSetup = std::make_unique<TfrmMultiMonSetup>(m_model, *this, m_exePath);
-    frmCustomize = std::make_unique<TfrmCustomize>(m_model, *this, m_exePath);
+    frmMultiMonSetup = std::make_unique<TfrmMultiMonSetup>(m_model, *this);
+    frmCustomize = std::make_unique<TfrmCustomize>(m_model, *this);
 }
 
 // Every window the user must read (the about box, both dialogs, message

@@ -97,6 +97,7 @@ bool TfrmRuler::eventFilter(QObject* watched, QEvent* e) {
 }
 
 TfrmRuler::~TfrmRuler() {
+    desktop().onScreenCastTokenChanged({});
     FormDestroy();
     // Before the windows it puts in order on closing go.
     m_about.reset();
@@ -115,6 +116,12 @@ void TfrmRuler::FormCreate() {
     m_settingsExisted = QFileInfo::exists(settings);
     m_state.StartupCheckByDefault = !RunsInstalled(m_exePath) || SCALIMO_INSTALLED_STARTUP_CHECK;
     ReadSettings(m_model, IniFile(settings), desktop().monitors());
+    // The desktop keeps only a token that the portal could have given, and
+    // tells the state of each new one, which the settings file then keeps.
+    desktop().setScreenCastToken(m_state.ScreenCastToken);
+    m_state.ScreenCastToken = desktop().screenCastToken();
+    desktop().onScreenCastTokenChanged(
+        [&state = m_state](const QString& token) { state.ScreenCastToken = token; });
     // A program that ended in the tray starts there, if there is a tray.
     // Otherwise the icon comes with the later windows: making it looks for
     // a tray on the session bus, which the ruler need not wait for.

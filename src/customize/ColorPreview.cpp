@@ -2,11 +2,12 @@
 
 #include "lang/Languages.h"
 #include "render/CommonFunctions.h"
+#include "render/RulerPainter.h"
 
 #include <algorithm>
 
 QFont PreviewFont() {
-    return LanguageFont(BitmapFont(QStringLiteral("Tahoma"), 14, true));
+    return LanguageFont(RulerNumberFont()); // the numbers' font, which the preview shows
 }
 
 void DrawPreview(TBitmap32& preview, TBitmap32& layer, TColor32 highlight, TColor32 shadow,

@@ -142,7 +142,7 @@ void store(const QLineEdit* e, const NumberField& f, CustomValues& c) {
 
 } // namespace
 
-TfrmCustomize::TfrmCustomize(RulerModel& model, RulerHost& host, const QString& /*exePath*/, QWidget* parent)
+TfrmCustomize::TfrmCustomize(RulerModel& model, RulerHost& host, QWidget* parent)
     : ModelessDialog(model.state.Monitors.ActiveMonitorArea, parent), m_model(model), m_host(host) {
     setObjectName(QStringLiteral("frmCustomize"));
     setFixedSize(665, 289);

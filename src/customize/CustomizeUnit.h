@@ -25,8 +25,7 @@ class QToolButton;
 class TfrmCustomize : public ModelessDialog {
     Q_OBJECT
   public:
-    // exePath is not used: help pages are opened through the host.
-    TfrmCustomize(RulerModel& model, RulerHost& host, const QString& exePath, QWidget* parent = nullptr);
+    TfrmCustomize(RulerModel& model, RulerHost& host, QWidget* parent = nullptr);
 
     // --- controls (places in client or group-box pixels) ------------------
     QGroupBox* gbScale;

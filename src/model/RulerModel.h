@@ -24,6 +24,9 @@ struct RulerState {
     // The notice why other programs' windows cannot be seen was given: once
     // in a run of the program.
     bool ScreenNoticeGiven = false;
+    // The screen-cast portal's restore token: from the settings file, handed
+    // to the desktop at the start, replaced by each one the portal gives.
+    QString ScreenCastToken;
 
     CustomValues Custom;
 

@@ -143,8 +143,8 @@ const Access StartupCheck = {[](const RulerModel& m) -> Value { return m.menu.me
                              }};
 // The screen-cast portal's permission from an earlier run (Wayland).
 const Access RestoreToken = {
-    [](const RulerModel&) -> Value { return desktop().screenCastToken(); },
-    [](Reading&, const Value& v) { desktop().setScreenCastToken(std::get<QString>(v)); }};
+    [](const RulerModel& model) -> Value { return model.state.ScreenCastToken; },
+    [](Reading& r, const Value& v) { r.model.state.ScreenCastToken = std::get<QString>(v); }};
 
 const CustomValues CustomDefaults;
 const TScaleUnit& UnitDefaults = CustomDefaults.CustomUnit;

@@ -30,8 +30,7 @@ QPushButton* button(QWidget* parent, int x, int y) {
 }
 } // namespace
 
-TfrmMultiMonSetup::TfrmMultiMonSetup(RulerModel& model, RulerHost& host, const QString& /*exePath*/,
-                                     QWidget* parent)
+TfrmMultiMonSetup::TfrmMultiMonSetup(RulerModel& model, RulerHost& host, QWidget* parent)
     : ModelessDialog(model.state.Monitors.ActiveMonitorArea, parent), m_model(model), m_host(host) {
     setObjectName(QStringLiteral("frmMultiMonSetup"));
     setFixedSize(297, 377);

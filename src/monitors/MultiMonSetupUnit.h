@@ -23,8 +23,7 @@ class QRadioButton;
 class TfrmMultiMonSetup : public ModelessDialog {
     Q_OBJECT
   public:
-    // exePath is not used: help pages are opened through the host.
-    TfrmMultiMonSetup(RulerModel& model, RulerHost& host, const QString& exePath, QWidget* parent = nullptr);
+    TfrmMultiMonSetup(RulerModel& model, RulerHost& host, QWidget* parent = nullptr);
 
     // --- controls; index 0 is monitor 1 ---------------------------------------
     std::array<QGroupBox*, 4> gbMon{};

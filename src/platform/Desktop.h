@@ -74,10 +74,13 @@ class Desktop {
     virtual ScreenReading screenReading() const { return ScreenReading::Everything; }
 
     // The token with which the screen-cast portal restores its last session
-    // without asking the user again; kept in the settings file. Empty where
-    // there is none.
+    // without asking the user again. Empty where there is none. The program
+    // keeps it in its state (and the settings file): it hands it in at the
+    // start and is told of each token the portal gives or drops.
     virtual QString screenCastToken() const { return {}; }
     virtual void setScreenCastToken(const QString& token) { Q_UNUSED(token); }
+    using TokenChanged = std::function<void(const QString& token)>;
+    virtual void onScreenCastTokenChanged(TokenChanged changed) { Q_UNUSED(changed); }
 
     // The pointer for a timer that asks at a steady pace: like cursorPos(),
     // but it may have been read ahead since the last call, so it can be as

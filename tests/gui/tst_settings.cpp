@@ -35,6 +35,7 @@ class TestSettings : public QObject {
     void colours_data();
     void colours();
     void languageFromTheFile();
+    void screenCastTokenThroughTheState();
     void firstStartFollowsTheDesktopLanguage_data();
     void firstStartFollowsTheDesktopLanguage();
     void savingOffChangesOnlyTheFourGeneralKeys();
@@ -204,6 +205,21 @@ void TestSettings::languageFromTheFile() {
     QVERIFY(f.m.LanguageItems[0]->Checked());
     QCOMPARE(f.m.menuExit->Caption, ExtractText(LanguageList()[0].Text, 88));
     f.m.menuEN->Click();
+}
+
+// The token goes from the file to the desktop, the desktop's new one back to
+// the file.
+void TestSettings::screenCastTokenThroughTheState() {
+    RulerFixture f;
+    writeFile(f.iniPath(), "[Wayland]\nRestoreToken=abc-1\n");
+    TfrmRuler& r = f.start();
+    QCOMPARE(f.fake.fakeScreenCastToken, QString("abc-1"));
+    QVERIFY(f.fake.fakeTokenChanged);
+    f.fake.fakeTokenChanged("def-2");
+    r.close();
+    QCOMPARE(IniFile(f.iniPath()).ReadString("Wayland", "RestoreToken", ""), QString("def-2"));
+    f.ruler.reset();
+    QVERIFY(!f.fake.fakeTokenChanged); // nothing left that points into the gone window
 }
 
 void TestSettings::firstStartFollowsTheDesktopLanguage_data() {

@@ -57,6 +57,8 @@ class FakeDesktop : public Desktop {
     ScreenReading screenReading() const override { return fakeScreenReading; }
     QString screenCastToken() const override { return fakeScreenCastToken; }
     void setScreenCastToken(const QString& token) override { fakeScreenCastToken = token; }
+    void onScreenCastTokenChanged(TokenChanged changed) override { fakeTokenChanged = std::move(changed); }
+    TokenChanged fakeTokenChanged; // a test plays the portal's new token through it
     std::optional<quint32> pixelColor(QPoint p) const override;
     QImage grabScreen(const QRect& r) const override;
     bool reportsChanges(unsigned kinds) const override { return (fakeReportedKinds & kinds) == kinds; }

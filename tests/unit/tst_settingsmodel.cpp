@@ -237,12 +237,11 @@ void TestSettingsModel::startupCheckDefault() {
 }
 
 void TestSettingsModel::screenCastTokenLastAndOnlyWhenThere() {
-    FakeDesktop fake;
     RulerModel model;
     ReadSettings(model, iniOf("[Wayland]\nRestoreToken=abc-1\n[Display]\nColor=3\n"),
                  {QRect(0, 0, 1920, 1080)});
-    QCOMPARE(fake.fakeScreenCastToken, QString("abc-1"));
-    fake.fakeScreenCastToken = "def-2";
+    QCOMPARE(model.state.ScreenCastToken, QString("abc-1"));
+    model.state.ScreenCastToken = "def-2";
     IniFile out = iniOf("");
     WriteSettings(model, out);
     const QByteArray bytes = out.ToBytes();
@@ -250,7 +249,7 @@ void TestSettingsModel::screenCastTokenLastAndOnlyWhenThere() {
             bytes.endsWith("[Wayland]\nRestoreToken=def-2\n"));
     QCOMPARE(bytes.count("[Wayland]"), 1);
 
-    fake.fakeScreenCastToken.clear();
+    model.state.ScreenCastToken.clear();
     IniFile plain = iniOf("");
     WriteSettings(model, plain);
     QVERIFY(!plain.ToBytes().contains("Wayland"));

@@ -64,6 +64,12 @@ WaylandDesktop::WaylandDesktop(Desktop& x11, bool screenCast) : m_x11(x11), m_ca
 
 WaylandDesktop::~WaylandDesktop() = default;
 
+void WaylandDesktop::keepToken(const QString& token) const {
+    if (token == m_token) return;
+    m_token = token;
+    if (m_tokenChanged) m_tokenChanged(m_token);
+}
+
 void WaylandDesktop::setScreenCastToken(const QString& token) {
     m_token = usableRestoreToken(token) ? token : QString();
 }
@@ -103,7 +109,7 @@ void WaylandDesktop::startCast() const {
                 nodes.resize(most);
                 infos.resize(most);
             }
-            m_token = usableRestoreToken(token) ? token : QString();
+            keepToken(usableRestoreToken(token) ? token : QString());
             m_streams = PipeWireStreams::open(fd, nodes);
             m_streamInfo = infos;
             m_cursorMetadata = cursor;
@@ -118,7 +124,7 @@ void WaylandDesktop::startCast() const {
         m_restarting = false;
         switch (why) {
         case ScreenCastPortal::Failure::TokenRejected:
-            m_token.clear(); // the portal asks the user again
+            keepToken(QString()); // the portal asks the user again
             return;
         case ScreenCastPortal::Failure::NoPortal:
             m_reading = ScreenReading::NoPortal;

@@ -47,6 +47,7 @@ class WaylandDesktop : public Desktop {
     // A token that no portal would issue (the portal's are UUIDs) is not
     // kept: see usableRestoreToken.
     void setScreenCastToken(const QString& token) override;
+    void onScreenCastTokenChanged(TokenChanged changed) override { m_tokenChanged = std::move(changed); }
     void sendRequests() override { m_x11.sendRequests(); }
     void moveWindow(QWidget* w, QPoint p) override { m_x11.moveWindow(w, p); }
     bool raiseTopmost(QWidget* w) override { return m_x11.raiseTopmost(w); }
@@ -107,6 +108,8 @@ class WaylandDesktop : public Desktop {
     mutable bool m_cursorMetadata = false;
     mutable ScreenReading m_reading = ScreenReading::Pending;
     mutable QString m_token;
+    TokenChanged m_tokenChanged;
+    void keepToken(const QString& token) const; // and tells the program
     mutable bool m_hidden = false;
     // The monitor table when the cast started, and how often it was brought
     // back after the monitors changed.

@@ -79,7 +79,68 @@
 # mover's CPU and Mutter's are not counted). Mutter needs /tmp/.X11-unix at
 # mode 1777 (made so when this runs as root). E.g.
 #   SCALIMO_BENCH_SCENARIOS="a b m n" SCALIMO_BENCH_SECONDS=20 bench/cpu.sh build
+#
+# Start-ups: each row of START_SCENARIOS below is timed, alternating with the
+# bare window and the before build's same row; only the starts run with e.g.
+#   SCALIMO_BENCH_SCENARIOS=" " SCALIMO_BENCH_MENU_ROUNDS=0 SCALIMO_BENCH_STARTS=9 bench/cpu.sh build
 set -u
+
+# --- the scenarios ----------------------------------------------------------------
+# One CPU scenario a row, run in this order:
+#   key       its letter in SCALIMO_BENCH_SCENARIOS and in the results
+#   program   scalimo; bare: the bare window with timers that do nothing;
+#             kruler: KRuler at the middle of the screen
+#   settings  what the settings file holds besides make_folder's defaults:
+#             Section/Key=value, comma-separated; - for none
+#   moves     still: nothing (the pointer parked at 960,540); pointer: the
+#             pointer led along the path below every 20 ms; drag: magnifier 2
+#             dragged every 20 ms; cast: the screen cast's cursor led along
+#             the path; mutter: Mutter's pointer led along it
+#   session   x11: the private X server; wayland: the stand-in screen cast
+#             (scenarios w, v below); mutter: headless Mutter (m, n)
+#   timers    the bare window's timers, in ms (program bare only); - for none
+#   results   the scenario's line in the results table
+# The x11 rows of scalimo also run with the before build (SCALIMO_BENCH_BEFORE).
+CPU_SCENARIOS=(
+  # key|program|settings|moves|session|timers|results
+  "a|scalimo|-|still|x11|-|default start, pointer still"
+  "b|scalimo|-|pointer|x11|-|default, pointer moving every 20 ms"
+  "c|scalimo|Behavior/StickToMouse=1|still|x11|-|stick-to-mouse, pointer still"
+  "d|scalimo|Behavior/StickToMouse=1|pointer|x11|-|stick-to-mouse, pointer moving every 20 ms"
+  "e|scalimo|Display/PMTShow=1|still|x11|-|precise tool shown, pointer still"
+  "f|scalimo|Display/PMTShow=1|drag|x11|-|precise tool shown, magnifier 2 dragged every 20 ms"
+  "z|bare|-|still|x11|40|floor: bare window, a 40 ms timer that does nothing"
+  "y|bare|-|still|x11|40 20|floor: bare window, 40 and 20 ms timers that do nothing"
+  "k|kruler|-|still|x11|-|KRuler, pointer still"
+  "l|kruler|-|pointer|x11|-|KRuler, pointer moving every 20 ms across it"
+  "w|scalimo|-|still|wayland|-|Wayland path: default start, the screen cast's pointer still"
+  "v|scalimo|-|cast|wayland|-|Wayland path: default, the screen cast's pointer moving every 20 ms"
+  "m|scalimo|-|still|mutter|-|headless Mutter, the real portal's cast: default start, pointer still"
+  "n|scalimo|-|mutter|mutter|-|headless Mutter, the real portal's cast: pointer moving every 20 ms"
+)
+# One start-up a row: a name, the settings (as above), what the results say
+# of it. The first row is the default start, the one of the main results
+# table; each is timed to the window mapped and to its first frame.
+START_SCENARIOS=(
+  # name|settings|results
+  "hidden|-|default start (the scale hidden)"
+  "shown|Display/Scale=1|the scale shown"
+)
+declare -A sc_program sc_settings sc_moves sc_session sc_timers sc_results
+sc_keys=()
+for row in "${CPU_SCENARIOS[@]}"; do
+  IFS='|' read -r k prog set mv ses tim res <<<"$row"
+  sc_keys+=("$k")
+  sc_program[$k]=$prog sc_settings[$k]=$set sc_moves[$k]=$mv sc_session[$k]=$ses sc_timers[$k]=$tim sc_results[$k]=$res
+done
+declare -A st_settings st_results
+st_names=()
+for row in "${START_SCENARIOS[@]}"; do
+  IFS='|' read -r n set res <<<"$row"
+  st_names+=("$n")
+  st_settings[$n]=$set st_results[$n]=$res
+done
+
 # The private X server is an X11 session also when this runs in a terminal
 # of a Wayland session (the program would take the Wayland path).
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
@@ -207,20 +268,25 @@ echo
 # --- program folders ----------------------------------------------------------
 # A folder with its own copy of the program and a settings file that keeps
 # every default except: the first-start notice already seen, no version check
-# (no network here). StickToMouse from $stick, the precise measuring tool
-# shown when $tool is 1.
+# (no network here), and what $settings and $extra_settings say
+# (Section/Key=value, comma-separated; - for nothing).
+settings_file() {
+  { printf '%s\n' Behavior/StickToMouse=0 Display/PMTShow=0 Internal/FirstRun=0 General/StartupCheck=0
+    printf '%s\n' "${settings:--}" "${extra_settings:--}" | tr ',' '\n'; } |
+    awk '$0 == "-" || $0 == "" { next }
+      { s = $0; sub(/\/.*/, "", s); kv = substr($0, length(s) + 2); k = kv; sub(/=.*/, "", k)
+        if (!(s in seen)) { seen[s] = 1; order[++n] = s }
+        if (!((s, k) in val)) keys[s] = keys[s] SUBSEP k
+        val[s, k] = kv }
+      END { for (i = 1; i <= n; i++) { s = order[i]; printf "[%s]\n", s
+          m = split(substr(keys[s], 2), ks, SUBSEP); for (j = 1; j <= m; j++) print val[s, ks[j]] } }'
+}
 make_folder() { # name; the program of the build folder $from (default: the one measured)
   local dir=$work/$1 src=${from:-$build}
   mkdir -p "$dir"
   cp "$src/scalimo" "$dir/scalimo"
   for d in Languages help; do [ -d "$src/$d" ] && cp -r "$src/$d" "$dir/"; done
-  {
-    printf '[Behavior]\nStickToMouse=%s\n' "${stick:-0}"
-    printf '[Display]\nPMTShow=%s\n' "${tool:-0}"
-    printf '[Internal]\nFirstRun=0\n'
-    printf '[General]\nStartupCheck=0\n'
-    [ -n "${extra_settings:-}" ] && printf '%s\n' "$extra_settings"
-  } >"$dir/settings.template"
+  settings_file >"$dir/settings.template"
   cp "$dir/settings.template" "$dir/scalimo.ini"
   echo "$dir"
 }
@@ -271,14 +337,22 @@ awk -v n="$moves" 'BEGIN { print "mousemove 967 553"; print "mousedown 1"; px = 
 declare -A cpu_pct cpu_sec wall_sec followed run_pct rss_end wake_rate
 # With move 3 the pointer is the screen cast's (scenarios w and v): its
 # cursor metadata led along the pointer's path.
-cpu_scenario() { # key stick(0/1) move(0 still, 1 pointer moving, 2 magnifier dragged, 3 cast's cursor moving, 4 Mutter's pointer moving) tool(0/1) [bare timers]
-  local key=$1 move=$3 dir mover="" win pos_a pos_b script=$work/mover.xdo title=$APP_TITLE
-  dir=$(stick=$2 tool=${4:-0} make_folder "cpu-$key")
-  [[ $key == *- ]] && dir=$(from=$before stick=$2 tool=${4:-0} make_folder "cpu-${key%-}-before")
+# A row of CPU_SCENARIOS by its key; key- is the row run with the before build.
+cpu_scenario() { # key
+  local key=$1 row=${1%-} move dir mover="" win pos_a pos_b script=$work/mover.xdo title=$APP_TITLE
+  case ${sc_moves[$row]} in
+  still) move=0 ;; pointer) move=1 ;; drag) move=2 ;; cast) move=3 ;; mutter) move=4 ;;
+  *) echo "scenario $row: no such movement: ${sc_moves[$row]}" >&2; return 1 ;;
+  esac
+  if [[ $key == *- ]]; then
+    dir=$(from=$before settings=${sc_settings[$row]} make_folder "cpu-$row-before")
+  else
+    dir=$(settings=${sc_settings[$row]} make_folder "cpu-$key")
+  fi
   xdotool mousemove 960 540
-  if [ -n "${5:-}" ]; then
+  if [ "${sc_program[$row]}" = bare ]; then
     title=$BARE_TITLE
-    SCALIMO_BARE_TIMERS=$5 start_kept "$title" "$dir/app.log" "$bare_bin" || return 1
+    SCALIMO_BARE_TIMERS=${sc_timers[$row]} start_kept "$title" "$dir/app.log" "$bare_bin" || return 1
   else
     start_kept "$title" "$dir/app.log" "$dir/scalimo" || return 1
   fi
@@ -376,11 +450,11 @@ cast_teardown() {
   if [ "$cast_saved_bus" = unset ]; then unset DBUS_SESSION_BUS_ADDRESS; else export DBUS_SESSION_BUS_ADDRESS=$cast_saved_bus; fi
   cast_up=""
 }
-wayland_scenario() { # key move(0 still, 3 the cast's cursor moving)
+wayland_scenario() { # key
   cast_setup || return 1
   echo "960 540" >"$CURSOR_FILE"
   export WAYLAND_DISPLAY=wayland-standin
-  cpu_scenario "$1" 0 "$2"
+  cpu_scenario "$1"
   unset WAYLAND_DISPLAY
 }
 
@@ -436,19 +510,20 @@ for i in range(n):
     time.sleep(max(0.0, start + (i + 1) * 0.02 - time.monotonic()))
 PY
 }
-mutter_scenario() { # key move(0 still, 4 Mutter's pointer moving)
+mutter_scenario() { # key
   mutter_setup || return 1
   env_load mutter
   mutter_ctl at 960 540
-  extra_settings=$(printf '[Wayland]\nRestoreToken=%s' "$mutter_token") cpu_scenario "$1" 0 "$2"
+  extra_settings=Wayland/RestoreToken=$mutter_token cpu_scenario "$1"
   env_load plain
 }
 
 # KRuler at the middle of the screen, the pointer still beside it (k) or led
 # across its whole length and past both ends, above and below it, one point
 # every 20 ms (l): the same work as scenarios a and b.
-kruler_scenario() { # key move(0/1)
-  local key=$1 move=$2 win geo w h x y mover="" t_a c_a t_b c_b r_a r_b
+kruler_scenario() { # key
+  local key=$1 move=0 win geo w h x y mover="" t_a c_a t_b c_b r_a r_b
+  [ "${sc_moves[$key]}" = pointer ] && move=1
   [ -n "$kruler_bin" ] || { echo "scenario $key: KRuler is not installed" >&2; return 1; }
   xdotool mousemove 960 900
   start_kept "$KRULER_TITLE" "$work/kruler-$key.log" "$kruler_bin" || return 1
@@ -486,42 +561,31 @@ kruler_scenario() { # key move(0/1)
 }
 
 echo "## CPU"
-run_scenario() {
-  [[ " $scenarios " == *" $1 "* ]] || return 0
-  case $1 in
-  k) kruler_scenario k 0 ;;
-  l) kruler_scenario l 1 ;;
-  w) wayland_scenario w 0 ;;
-  v) wayland_scenario v 3 ;;
-  m) mutter_scenario m 0 ;;
-  n) mutter_scenario n 4 ;;
+run_scenario() { # key
+  local key=$1
+  [[ " $scenarios " == *" $key "* ]] || return 0
+  case ${sc_program[$key]}/${sc_session[$key]} in
+  kruler/*) kruler_scenario "$key" ;;
+  */wayland) wayland_scenario "$key" ;;
+  */mutter) mutter_scenario "$key" ;;
+  bare/*) cpu_scenario "$key" ;;
   *)
-    cpu_scenario "$@"
+    cpu_scenario "$key"
     # The earlier build's same scenario right after it, for a side-by-side figure.
-    [ -n "$before" ] && [ -z "${5:-}" ] && { local k=$1; shift; cpu_scenario "$k-" "$@"; }
+    [ -n "$before" ] && cpu_scenario "$key-"
     ;;
   esac
 }
+for k in $scenarios; do
+  [ -n "${sc_program[$k]:-}" ] || echo "no scenario $k in CPU_SCENARIOS; left out" >&2
+done
 # Each round runs the whole list; a scenario's figures of each round are kept
 # and its median reported.
 declare -A pct_rounds run_rounds sec_rounds wake_rounds
 for round in $(seq "$rounds"); do
   [ "$rounds" -gt 1 ] && echo "round $round of $rounds"
   for k in "${!cpu_pct[@]}"; do unset "cpu_pct[$k]"; done
-  run_scenario a 0 0
-  run_scenario b 0 1
-  run_scenario c 1 0
-  run_scenario d 1 1
-  run_scenario e 0 0 1
-  run_scenario f 0 2 1
-  run_scenario z 0 0 0 40
-  run_scenario y 0 0 0 "40 20"
-  run_scenario k
-  run_scenario l
-  run_scenario w
-  run_scenario v
-  run_scenario m
-  run_scenario n
+  for k in "${sc_keys[@]}"; do run_scenario "$k"; done
   for k in "${!cpu_pct[@]}"; do
     pct_rounds[$k]+="${cpu_pct[$k]} " run_rounds[$k]+="${run_pct[$k]} " sec_rounds[$k]+="${cpu_sec[$k]} "
     wake_rounds[$k]+="${wake_rate[$k]} "
@@ -596,58 +660,84 @@ done
 echo
 
 # --- start-up time --------------------------------------------------------------
+# Each row of START_SCENARIOS in a folder of its own (and the before build's),
+# timed in turns with the bare window: to the window mapped, then to its
+# first frame.
 echo "## Start-up"
-sdir=$(make_folder startup)
-bsdir=$( [ -n "$before" ] && from=$before make_folder startup-before)
+declare -A st_dir st_before_dir
+for n in "${st_names[@]}"; do
+  st_dir[$n]=$(settings=${st_settings[$n]} make_folder "startup-$n")
+  [ -n "$before" ] && st_before_dir[$n]=$(from=$before settings=${st_settings[$n]} make_folder "startup-$n-before")
+done
+sdir=${st_dir[${st_names[0]}]}
+bsdir=${st_before_dir[${st_names[0]}]:-}
 # A program folder's settings as at its first start (nothing for the others).
 fresh_settings() { [ -f "$(dirname "$1")/settings.template" ] && cp "$(dirname "$1")/settings.template" "$(dirname "$1")/scalimo.ini"; }
 timed_start() { # title program -> prints ms
   local out
   fresh_settings "$2"
-  out=$("$waiter" -t 30 "$1" "$2" 2>>"$sdir/start.log") || { echo "start of $2 failed" >&2; return 1; }
+  out=$("$waiter" -t 30 "$1" "$2" 2>>"$work/start.log") || { echo "start of $2 failed" >&2; return 1; }
   echo "${out%% *}"
 }
-timed_start "$APP_TITLE" "$sdir/scalimo" >/dev/null
-timed_start "$BARE_TITLE" "$bare_bin" >/dev/null
-[ -n "$before" ] && timed_start "$APP_TITLE" "$bsdir/scalimo" >/dev/null
-app_ms=() bare_ms=() before_ms=()
-for i in $(seq "$starts"); do
-  app_ms+=("$(timed_start "$APP_TITLE" "$sdir/scalimo")")
-  bare_ms+=("$(timed_start "$BARE_TITLE" "$bare_bin")")
-  [ -n "$before" ] && before_ms+=("$(timed_start "$APP_TITLE" "$bsdir/scalimo")")
-  echo "start $i: Scalimo ${app_ms[-1]} ms, bare window ${bare_ms[-1]} ms${before:+, before ${before_ms[-1]} ms}"
-done
 # The first frame: from just before the fork to the first pixel of the window
 # that differs from the root's colour, read back every millisecond.
 first_frame() { # title program... -> prints ms
   local out title=$1
   shift
   fresh_settings "$1"
-  out=$("$waiter" -f -t 30 "$title" "$@" 2>>"$sdir/start.log") || { echo "first frame of $1 failed" >&2; return 1; }
+  out=$("$waiter" -f -t 30 "$title" "$@" 2>>"$work/start.log") || { echo "first frame of $1 failed" >&2; return 1; }
   echo "${out%% *}"
 }
-app_ff=() bare_ff=() kruler_ff=() kruler_ms=() before_ff=()
+# Times of each start-up by measure (ms, mapped; ff, first frame) and
+# program (app, before; the bare window as "bare" under any name).
+declare -A st_times
+timed_start "$BARE_TITLE" "$bare_bin" >/dev/null
+for n in "${st_names[@]}"; do
+  timed_start "$APP_TITLE" "${st_dir[$n]}/scalimo" >/dev/null
+  [ -n "$before" ] && timed_start "$APP_TITLE" "${st_before_dir[$n]}/scalimo" >/dev/null
+done
+for i in $(seq "$starts"); do
+  line="start $i:"
+  for n in "${st_names[@]}"; do
+    t=$(timed_start "$APP_TITLE" "${st_dir[$n]}/scalimo"); st_times[ms,app,$n]+="$t " line+=" Scalimo ($n) $t ms,"
+    if [ -n "$before" ]; then
+      t=$(timed_start "$APP_TITLE" "${st_before_dir[$n]}/scalimo"); st_times[ms,before,$n]+="$t " line+=" before ($n) $t ms,"
+    fi
+  done
+  t=$(timed_start "$BARE_TITLE" "$bare_bin"); st_times[ms,bare]+="$t "
+  echo "$line bare window $t ms"
+done
+kruler_ff=() kruler_ms=()
 [ -n "$kruler_bin" ] && timed_start "$KRULER_TITLE" "$kruler_bin" >/dev/null
 for i in $(seq "$starts"); do
-  app_ff+=("$(first_frame "$APP_TITLE" "$sdir/scalimo")")
-  bare_ff+=("$(first_frame "$BARE_TITLE" "$bare_bin")")
-  [ -n "$before" ] && before_ff+=("$(first_frame "$APP_TITLE" "$bsdir/scalimo")")
+  line="first frame $i:"
+  for n in "${st_names[@]}"; do
+    t=$(first_frame "$APP_TITLE" "${st_dir[$n]}/scalimo"); st_times[ff,app,$n]+="$t " line+=" Scalimo ($n) $t ms,"
+    if [ -n "$before" ]; then
+      t=$(first_frame "$APP_TITLE" "${st_before_dir[$n]}/scalimo"); st_times[ff,before,$n]+="$t " line+=" before ($n) $t ms,"
+    fi
+  done
+  t=$(first_frame "$BARE_TITLE" "$bare_bin"); st_times[ff,bare]+="$t "
+  line+=" bare window $t ms"
   if [ -n "$kruler_bin" ]; then
     kruler_ff+=("$(first_frame "$KRULER_TITLE" "$kruler_bin")")
     kruler_ms+=("$(timed_start "$KRULER_TITLE" "$kruler_bin")")
+    line+=", KRuler ${kruler_ff[-1]} ms (mapped ${kruler_ms[-1]} ms)"
   fi
-  echo "first frame $i: Scalimo ${app_ff[-1]} ms, bare window ${bare_ff[-1]} ms${before:+, before ${before_ff[-1]} ms}${kruler_bin:+, KRuler ${kruler_ff[-1]} ms (mapped ${kruler_ms[-1]} ms)}"
+  echo "$line"
 done
-app_ff_med=$(printf '%s\n' "${app_ff[@]}" | median)
-bare_ff_med=$(printf '%s\n' "${bare_ff[@]}" | median)
+range() { tr ' ' '\n' | grep -v '^$' | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "–" hi }'; }
+first=${st_names[0]}
+app_ff_med=$(median <<<"${st_times[ff,app,$first]}")
+bare_ff_med=$(median <<<"${st_times[ff,bare]}")
 kruler_ff_med=$( [ -n "$kruler_bin" ] && printf '%s\n' "${kruler_ff[@]}" | median)
 kruler_med=$( [ -n "$kruler_bin" ] && printf '%s\n' "${kruler_ms[@]}" | median)
-app_med=$(printf '%s\n' "${app_ms[@]}" | median)
-bare_med=$(printf '%s\n' "${bare_ms[@]}" | median)
-app_rng="$(printf '%s\n' "${app_ms[@]}" | sort -n | head -1)–$(printf '%s\n' "${app_ms[@]}" | sort -n | tail -1)"
-bare_rng="$(printf '%s\n' "${bare_ms[@]}" | sort -n | head -1)–$(printf '%s\n' "${bare_ms[@]}" | sort -n | tail -1)"
-before_med=$( [ -n "$before" ] && printf '%s\n' "${before_ms[@]}" | median)
-before_ff_med=$( [ -n "$before" ] && printf '%s\n' "${before_ff[@]}" | median)
+app_med=$(median <<<"${st_times[ms,app,$first]}")
+bare_med=$(median <<<"${st_times[ms,bare]}")
+app_rng=$(range <<<"${st_times[ms,app,$first]}")
+bare_rng=$(range <<<"${st_times[ms,bare]}")
+before_med=$( [ -n "$before" ] && median <<<"${st_times[ms,before,$first]}")
+before_ff_med=$( [ -n "$before" ] && median <<<"${st_times[ff,before,$first]}")
 echo
 
 # --- memory, 3 s after the start ------------------------------------------------
@@ -678,20 +768,11 @@ echo "## Results"
 echo
 echo "| CPU scenario ($seconds s, pointer parked at 960,540 when still) | % of one core | wake-ups/s | CPU s / wall s | scheduler's run time, % | window while the pointer moved | VmRSS at the end |"
 echo "|---|---|---|---|---|---|---|"
-echo "| a. default start, pointer still | ${cpu_pct[a]:--} | ${wake_rate[a]:--} | ${cpu_sec[a]:--} / ${wall_sec[a]:--} | ${run_pct[a]:--} | ${followed[a]:--} | ${rss_end[a]:+$(mib "${rss_end[a]}")} |"
-echo "| b. default, pointer moving every 20 ms | ${cpu_pct[b]:--} | ${wake_rate[b]:--} | ${cpu_sec[b]:--} / ${wall_sec[b]:--} | ${run_pct[b]:--} | ${followed[b]:--} | ${rss_end[b]:+$(mib "${rss_end[b]}")} |"
-echo "| c. stick-to-mouse, pointer still | ${cpu_pct[c]:--} | ${wake_rate[c]:--} | ${cpu_sec[c]:--} / ${wall_sec[c]:--} | ${run_pct[c]:--} | ${followed[c]:--} | ${rss_end[c]:+$(mib "${rss_end[c]}")} |"
-echo "| d. stick-to-mouse, pointer moving every 20 ms | ${cpu_pct[d]:--} | ${wake_rate[d]:--} | ${cpu_sec[d]:--} / ${wall_sec[d]:--} | ${run_pct[d]:--} | ${followed[d]:--} | ${rss_end[d]:+$(mib "${rss_end[d]}")} |"
-echo "| e. precise tool shown, pointer still | ${cpu_pct[e]:--} | ${wake_rate[e]:--} | ${cpu_sec[e]:--} / ${wall_sec[e]:--} | ${run_pct[e]:--} | ${followed[e]:--} | ${rss_end[e]:+$(mib "${rss_end[e]}")} |"
-echo "| k. KRuler, pointer still | ${cpu_pct[k]:--} | ${wake_rate[k]:--} | ${cpu_sec[k]:--} / ${wall_sec[k]:--} | ${run_pct[k]:--} | - | ${rss_end[k]:+$(mib "${rss_end[k]}")} |"
-echo "| l. KRuler, pointer moving every 20 ms across it | ${cpu_pct[l]:--} | ${wake_rate[l]:--} | ${cpu_sec[l]:--} / ${wall_sec[l]:--} | ${run_pct[l]:--} | - | ${rss_end[l]:+$(mib "${rss_end[l]}")} |"
-echo "| w. Wayland path: default start, the screen cast's pointer still | ${cpu_pct[w]:--} | ${wake_rate[w]:--} | ${cpu_sec[w]:--} / ${wall_sec[w]:--} | ${run_pct[w]:--} | - | ${rss_end[w]:+$(mib "${rss_end[w]}")} |"
-echo "| v. Wayland path: default, the screen cast's pointer moving every 20 ms | ${cpu_pct[v]:--} | ${wake_rate[v]:--} | ${cpu_sec[v]:--} / ${wall_sec[v]:--} | ${run_pct[v]:--} | - | ${rss_end[v]:+$(mib "${rss_end[v]}")} |"
-echo "| m. headless Mutter, the real portal's cast: default start, pointer still | ${cpu_pct[m]:--} | ${wake_rate[m]:--} | ${cpu_sec[m]:--} / ${wall_sec[m]:--} | ${run_pct[m]:--} | - | ${rss_end[m]:+$(mib "${rss_end[m]}")} |"
-echo "| n. headless Mutter, the real portal's cast: pointer moving every 20 ms | ${cpu_pct[n]:--} | ${wake_rate[n]:--} | ${cpu_sec[n]:--} / ${wall_sec[n]:--} | ${run_pct[n]:--} | - | ${rss_end[n]:+$(mib "${rss_end[n]}")} |"
-echo "| f. precise tool shown, magnifier 2 dragged every 20 ms | ${cpu_pct[f]:--} | ${wake_rate[f]:--} | ${cpu_sec[f]:--} / ${wall_sec[f]:--} | ${run_pct[f]:--} | ${followed[f]:--} | ${rss_end[f]:+$(mib "${rss_end[f]}")} |"
-echo "| z. floor: bare window, a 40 ms timer that does nothing | ${cpu_pct[z]:--} | ${wake_rate[z]:--} | ${cpu_sec[z]:--} / ${wall_sec[z]:--} | ${run_pct[z]:--} | - | ${rss_end[z]:+$(mib "${rss_end[z]}")} |"
-echo "| y. floor: bare window, 40 and 20 ms timers that do nothing | ${cpu_pct[y]:--} | ${wake_rate[y]:--} | ${cpu_sec[y]:--} / ${wall_sec[y]:--} | ${run_pct[y]:--} | - | ${rss_end[y]:+$(mib "${rss_end[y]}")} |"
+for k in "${sc_keys[@]}"; do
+  moved=${followed[$k]:--}
+  [ "${sc_program[$k]}" = kruler ] || [ "${sc_session[$k]}" != x11 ] && moved=-
+  echo "| $k. ${sc_results[$k]} | ${cpu_pct[$k]:--} | ${wake_rate[$k]:--} | ${cpu_sec[$k]:--} / ${wall_sec[$k]:--} | ${run_pct[$k]:--} | $moved | ${rss_end[$k]:+$(mib "${rss_end[$k]}")} |"
+done
 if [ "$rounds" -gt 1 ]; then
   echo
   echo "Each figure above is the median of $rounds rounds; the rounds, % of one core (scheduler's count):"
@@ -725,7 +806,7 @@ if [ -n "$before" ]; then
   echo
   echo "| measure | before | after | after / before |"
   echo "|---|---|---|---|"
-  for k in a b c d e f; do
+  for k in "${sc_keys[@]}"; do
     [ -n "${cpu_pct[$k-]:-}" ] && [ -n "${cpu_pct[$k]:-}" ] &&
       echo "| scenario $k, % of one core (scheduler's) | ${cpu_pct[$k-]} (${run_pct[$k-]}) | ${cpu_pct[$k]} (${run_pct[$k]}) | $(ratio "${run_pct[$k]}" "${run_pct[$k-]}") |" &&
       echo "| scenario $k, wake-ups/s | ${wake_rate[$k-]:--} | ${wake_rate[$k]:--} | $(ratio "${wake_rate[$k]:-0}" "${wake_rate[$k-]:-0}") |"
@@ -735,3 +816,20 @@ if [ -n "$before" ]; then
   echo "| CPU per menu opening (scheduler's) | ${menu_ms[before]:--} ms (${menu_run_ms[before]:--}) | ${menu_ms[app]:--} ms (${menu_run_ms[app]:--}) | $(ratio "${menu_run_ms[app]:-0}" "${menu_run_ms[before]:-0}") |"
   echo "| VmRSS 3 s after start | $(mib "${rss[before]:-0}") | $(mib "${rss[app]:-0}") | $(ratio "${rss[app]:-0}" "${rss[before]:-0}") |"
 fi
+echo
+echo "Start-up by settings, median of $starts alternating starts (min–max), ms:"
+echo
+echo "| start-up | to | Scalimo | bare window | Scalimo / bare |${before:+ before | before / bare |}"
+echo "|---|---|---|---|---|${before:+---|---|}"
+for n in "${st_names[@]}"; do
+  for m in ff ms; do
+    [ $m = ff ] && to="first frame" || to="window mapped"
+    a=$(median <<<"${st_times[$m,app,$n]}") b=$(median <<<"${st_times[$m,bare]}")
+    row="| $n: ${st_results[$n]} | $to | $a ($(range <<<"${st_times[$m,app,$n]}")) | $b ($(range <<<"${st_times[$m,bare]}")) | $(ratio "$a" "$b") |"
+    if [ -n "$before" ]; then
+      p=$(median <<<"${st_times[$m,before,$n]}")
+      row+=" $p ($(range <<<"${st_times[$m,before,$n]}")) | $(ratio "$p" "$b") |"
+    fi
+    echo "$row"
+  done
+done

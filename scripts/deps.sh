@@ -6,7 +6,7 @@
 # private X server with a window manager and a screenshot tool.
 SCALIMO_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-damage0-dev libgl-dev libpipewire-0.3-dev
+  qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-damage0-dev libfontconfig-dev libgl-dev libpipewire-0.3-dev
   fonts-wine fonts-dejavu-core fonts-wqy-microhei fonts-ipafont-gothic
   xvfb openbox x11-utils imagemagick
 )

@@ -3,6 +3,7 @@
 #include "model/RulerModel.h"
 #include "model/Settings.h"
 #include "platform/Desktop.h"
+#include "platform/ProgramPath.h"
 #include "render/WindowScale.h"
 
 #include <QApplication>
@@ -79,6 +80,14 @@ void terminate() {
 int main(int argc, char* argv[]) {
     if (const int rc = answerArguments(argc, argv); rc >= 0) return rc;
     preparePlatformEnvironment();
+    // A ruler that shows its scale draws its numbers in its first frame: the
+    // fonts' set-up begins at once, while the application connects to the
+    // display. Without the scale the first text comes after the first frame,
+    // and a thread reading fontconfig's caches beside the start would only
+    // slow it (its page faults and mappings compete with the main thread's).
+    if (const QString exe = programFilePathBeforeApplication();
+        !exe.isEmpty() && SettingsFileShowsScale(SettingsFileName(exe)))
+        prepareFontsAhead();
     const QtMessageHandler previous = qInstallMessageHandler(&noDisplayHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);

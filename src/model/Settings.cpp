@@ -262,6 +262,10 @@ QString SettingsFileName(const QString& exePath) {
     return LocateSettingsFile(exePath);
 }
 
+bool SettingsFileShowsScale(const QString& path) {
+    return IniFile(path).ReadBool(Display, QStringLiteral("Scale"), false);
+}
+
 void ReadSettings(RulerModel& model, const IniFile& ini, const QVector<QRect>& detectedMonitors) {
     Reading r{model, detectedMonitors};
     for (const Setting& s : Settings) {

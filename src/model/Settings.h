@@ -13,6 +13,11 @@
 // configuration folder (see SettingsFilePath).
 QString SettingsFileName(const QString& exePath);
 
+// Whether the settings file at path shows the scale: the ruler then draws
+// text in its first frame. Reads the file apart from ReadSettings, before the
+// application object exists.
+bool SettingsFileShowsScale(const QString& path);
+
 // Reads every value of the settings document into the model: the checked
 // states of the menu items and the state that is not a menu item. The stored
 // language is selected (captions are left to the caller). detectedMonitors

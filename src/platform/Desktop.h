@@ -227,10 +227,18 @@ void preparePlatformEnvironment();
 
 // Registers the Tahoma fonts when the system has them. Only the first call
 // does anything. It sets up the font database (fontconfig reads its
-// configuration and caches: several milliseconds), so the program calls it
-// just before it first draws text, not at start: the default ruler shows no
-// text in its first frame.
+// configuration and caches: several milliseconds, unless prepareFontsAhead
+// did that already), so the program calls it just before it first draws
+// text.
 void registerFonts();
+
+// Begins, on another thread, the part of registerFonts that needs no
+// application object: fontconfig reads its configuration and caches, and
+// the fonts' files are read and prepared. Called at the very start, before
+// QApplication exists, so that this runs while the application connects to
+// the display rather than in front of the first frame of a ruler with its
+// scale. registerFonts waits for it.
+void prepareFontsAhead();
 
 // Calls handler on the event loop when the process is asked to terminate
 // (SIGTERM, SIGINT, SIGHUP on POSIX). A signal that the process inherited

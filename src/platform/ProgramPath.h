@@ -14,6 +14,11 @@
 // for the programs it asks to open a file there.
 QString programFilePath();
 
+// The program's path when it is known without the application object: an
+// absolute path that is text, else empty. For a guess made before
+// QApplication exists (programFilePath may ask the application).
+QString programFilePathBeforeApplication();
+
 // The bytes that name a path in the file system: for a path through the
 // program's folder descriptor, the folder's own name; otherwise the path in
 // the file-name encoding.

@@ -102,7 +102,12 @@ bool isLatinLetter(char32_t c) {
 class TestFontSpacing : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { registerFonts(); }
+    // As a start with the scale shown: the fonts' files read on another
+    // thread, then registered.
+    void initTestCase() {
+        prepareFontsAhead();
+        registerFonts();
+    }
     void copiesAdvanceAsTheirOriginals_data();
     void copiesAdvanceAsTheirOriginals();
     void fontsWithoutCopiesStayAsTheyAre();

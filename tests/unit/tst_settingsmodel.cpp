@@ -20,6 +20,7 @@ class TestSettingsModel : public QObject {
     void screenCastTokenLastAndOnlyWhenThere();
     void startupCheckDefault_data();
     void startupCheckDefault();
+    void scaleShownReadBeforeTheRest();
 };
 
 namespace {
@@ -256,5 +257,33 @@ void TestSettingsModel::screenCastTokenLastAndOnlyWhenThere() {
     const QByteArray withoutToken = plain.ToBytes();
     QCOMPARE(bytes.left(withoutToken.size()), withoutToken);
 }
+// Whether the file shows the scale is read alone, before the rest, to set up
+// the fonts ahead of the first frame.
+void TestSettingsModel::scaleShownReadBeforeTheRest() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("scalimo.ini");
+    QVERIFY(!SettingsFileShowsScale(path)); // no file: the default, hidden
+    const auto write = [&](const QByteArray& text) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    write("[Display]\nScale=1\n");
+    QVERIFY(SettingsFileShowsScale(path));
+    write("[Display]\r\nColor=3\r\nScale=1\r\n");
+    QVERIFY(SettingsFileShowsScale(path));
+    write("[Display]\nScale=0\n");
+    QVERIFY(!SettingsFileShowsScale(path));
+    write("[Behavior]\nScale=1\n");
+    QVERIFY(!SettingsFileShowsScale(path));
+
+    // The same answer as the whole reading gives.
+    write("[Display]\nScale=1\n");
+    RulerModel model;
+    ReadSettings(model, IniFile(path), {QRect(0, 0, 1920, 1080)});
+    QVERIFY(model.menu.menuScaleShow->Checked());
+}
+
 QTEST_MAIN(TestSettingsModel)
 #include "tst_settingsmodel.moc"

@@ -57,6 +57,11 @@ QString programFilePath() {
     return path;
 }
 
+QString programFilePathBeforeApplication() {
+    const QByteArray exe = executableBytes();
+    return exe.startsWith('/') && isText(exe) ? QFile::decodeName(exe) : QString();
+}
+
 QByteArray nativeFilePath(const QString& path) {
     const FolderAlias& a = folderAlias();
     if (!a.alias.isEmpty() && path.startsWith(a.alias) &&

@@ -19,6 +19,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+#include <future>
+#include <mutex>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -809,9 +812,28 @@ void preparePlatformEnvironment() {
     }
 }
 
+namespace {
+std::once_flag g_fontsRegistered;
+// The fonts' files read, and fontconfig set up, by prepareFontsAhead.
+std::future<QList<QByteArray>> g_fontsAhead;
+} // namespace
+
+void prepareFontsAhead() {
+    if (g_fontsAhead.valid()) return;
+    // Started after preparePlatformEnvironment has set the environment,
+    // which fontconfig reads.
+    g_fontsAhead = std::async(std::launch::async, [] {
+        // The configuration and the caches of the system's fonts, kept by
+        // fontconfig for the whole process: Qt's font database finds them
+        // read when it is first used.
+        FcInit();
+        return systemFontsData();
+    });
+}
+
 void registerFonts() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerSystemFonts();
+    std::call_once(g_fontsRegistered, [] {
+        // Waits for the files when prepareFontsAhead is still reading them.
+        registerFontsData(g_fontsAhead.valid() ? g_fontsAhead.get() : systemFontsData());
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // What the program reads from the folders of the XDG Base Directory rules:
@@ -10,6 +12,11 @@
 // there is none.
 QString xdgSystemSetting(const QString& organization, const QString& application, const QString& key);
 
-// Registers the Tahoma fonts from the system's data folders when they are
-// there (see registerFonts).
-void registerSystemFonts();
+// The Tahoma fonts of the system's data folders, those that are there, as
+// they are registered (see registerFonts). Reads files only: any thread, and
+// before the application object exists.
+QList<QByteArray> systemFontsData();
+
+// Registers fonts read by systemFontsData with the application's font
+// database.
+void registerFontsData(const QList<QByteArray>& fonts);

@@ -1,6 +1,7 @@
 // The current colour pair, the menu's colour pictures and the window's
 // transparency.
 #include "app/RulerUnit.h"
+#include "platform/UiScale.h"
 #include "render/CommonFunctions.h"
 #include "render/LazyIcon.h"
 
@@ -17,8 +18,9 @@ void TfrmRuler::SetTransparency() {
 
 namespace {
 QIcon schemeIcon(TColor32 highlight, TColor32 shadow) {
-    return LazyIcon([highlight, shadow] {
-        TBitmap32 icon(16, 16);
+    // Drawn at the size the menu asks for at its interface scale.
+    return ScalableLazyIcon([highlight, shadow](double s) {
+        TBitmap32 icon(ScalePx(16, s), ScalePx(16, s));
         GradientFill(icon, shadow, highlight, false);
         return QPixmap::fromImage(Bitmap32ToBitmap(icon));
     });

@@ -2,6 +2,7 @@
 
 #include "model/MenuItem.h"
 
+#include "platform/UiScale.h"
 #include "render/LazyIcon.h"
 
 #include <QCoreApplication>
@@ -17,10 +18,22 @@ QPixmap blank() {
     return pm;
 }
 
+// A transparent picture of 16 x s pixels (ScalePx), and a painter on it
+// that draws in the 16-pixel picture's coordinates.
+QPixmap blankAt(double s) {
+    QPixmap pm(ScalePx(16, s), ScalePx(16, s));
+    pm.fill(Qt::transparent);
+    return pm;
+}
+void scalePainter(QPainter& p, const QPixmap& pm) {
+    if (pm.width() != 16) p.scale(pm.width() / 16.0, pm.height() / 16.0);
+}
+
 // A blue tile over a checkerboard, as opaque as the level it stands for.
-QPixmap transparencyPicture(int percent, bool custom) {
-    QPixmap pm = blank();
+QPixmap transparencyPicture(int percent, bool custom, double s) {
+    QPixmap pm = blankAt(s);
     QPainter p(&pm);
+    scalePainter(p, pm);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             p.fillRect(1 + x * 3 + (x > 0), 1 + y * 3 + (y > 0), 3, 3,
@@ -39,9 +52,10 @@ QPixmap transparencyPicture(int percent, bool custom) {
 }
 
 // A plain St George's cross on white.
-QPixmap englishFlag() {
-    QPixmap pm = blank();
+QPixmap englishFlag(double s) {
+    QPixmap pm = blankAt(s);
     QPainter p(&pm);
+    scalePainter(p, pm);
     p.fillRect(0, 2, 16, 12, Qt::white);
     p.fillRect(7, 2, 2, 12, QColor(200, 16, 46));
     p.fillRect(0, 7, 16, 2, QColor(200, 16, 46));
@@ -50,9 +64,10 @@ QPixmap englishFlag() {
     return pm;
 }
 
-QPixmap magnifier() {
-    QPixmap pm = blank();
+QPixmap magnifier(double s) {
+    QPixmap pm = blankAt(s);
     QPainter p(&pm);
+    scalePainter(p, pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(60, 60, 60), 2));
     p.setBrush(QColor(190, 225, 255));
@@ -66,11 +81,11 @@ QList<QIcon> createMenuIcons() {
     QList<QIcon> icons;
     const int levels[] = {0, 5, 10, 15, 20, 30, 40, 50};
     for (int l : levels)
-        icons << LazyIcon([l] { return transparencyPicture(l, false); });
-    icons << LazyIcon([] { return transparencyPicture(60, true); });
-    icons << LazyIcon(&englishFlag);
+        icons << ScalableLazyIcon([l](double s) { return transparencyPicture(l, false, s); });
+    icons << ScalableLazyIcon([](double s) { return transparencyPicture(60, true, s); });
+    icons << ScalableLazyIcon(&englishFlag);
     icons << LazyIcon(&blank) << LazyIcon(&blank) << LazyIcon(&blank);
-    icons << LazyIcon(&magnifier);
+    icons << ScalableLazyIcon(&magnifier);
     Q_ASSERT(icons.size() == BuiltInMenuImages);
     return icons;
 }

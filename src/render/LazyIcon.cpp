@@ -2,6 +2,8 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -9,15 +11,23 @@ namespace {
 class LazyIconEngine : public QIconEngine {
   public:
     explicit LazyIconEngine(std::function<QPixmap()> draw)
-        : m_picture(std::make_shared<Picture>(Picture{std::move(draw), {}})) {}
+        : m_picture(std::make_shared<Picture>(Picture{std::move(draw), {}, {}, {}})) {}
+    explicit LazyIconEngine(std::function<QPixmap(double)> drawAt)
+        : m_picture(std::make_shared<Picture>(Picture{{}, {}, std::move(drawAt), {}})) {
+        m_picture->draw = [d = m_picture->drawAt] { return d(1.0); };
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        if (const QIcon* larger = largerIcon(rect.size()))
+            return larger->paint(painter, rect, Qt::AlignCenter, mode, state);
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (const QIcon* larger = largerIcon(size)) return larger->pixmap(size, mode, state);
         return icon().pixmap(size, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        if (const QIcon* larger = largerIcon(size * scale)) return larger->pixmap(size, scale, mode, state);
         return icon().pixmap(size, scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -35,7 +45,22 @@ class LazyIconEngine : public QIconEngine {
     struct Picture {
         std::function<QPixmap()> draw;
         QIcon icon;
+        std::function<QPixmap(double)> drawAt; // empty: drawn at one size only
+        std::map<std::pair<int, int>, QIcon> larger;
     };
+    // The picture drawn again for a size larger than its own, or nullptr.
+    const QIcon* largerIcon(const QSize& size) {
+        if (!m_picture->drawAt) return nullptr;
+        const QSize own = icon().availableSizes().value(0);
+        if (own.isEmpty() || (size.width() <= own.width() && size.height() <= own.height())) return nullptr;
+        const double s = std::min(double(size.width()) / own.width(), double(size.height()) / own.height());
+        if (s <= 1.0) return nullptr;
+        const auto key = std::pair{size.width(), size.height()};
+        auto it = m_picture->larger.find(key);
+        if (it == m_picture->larger.end())
+            it = m_picture->larger.emplace(key, QIcon(m_picture->drawAt(s))).first;
+        return &it->second;
+    }
     const QIcon& icon() {
         if (m_picture->draw) {
             m_picture->icon = QIcon(m_picture->draw());
@@ -49,5 +74,9 @@ class LazyIconEngine : public QIconEngine {
 } // namespace
 
 QIcon LazyIcon(std::function<QPixmap()> draw) {
+    return QIcon(new LazyIconEngine(std::move(draw)));
+}
+
+QIcon ScalableLazyIcon(std::function<QPixmap(double scale)> draw) {
     return QIcon(new LazyIconEngine(std::move(draw)));
 }

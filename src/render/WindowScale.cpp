@@ -6,8 +6,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QRect>
 #include <QStyleFactory>
@@ -17,7 +19,7 @@
 #include <algorithm>
 
 namespace {
-void scaleTree(QWidget* window, double s, bool recentre);
+void scaleTree(QWidget* window, double s);
 
 // A shown window's own geometry follows the window system's reports; its
 // platform window knows what was asked for last.
@@ -29,6 +31,8 @@ const char* const BaseGeometryKey = "scalimoBaseGeometry";
 const char* const AppliedGeometryKey = "scalimoAppliedGeometry";
 const char* const BaseFontKey = "scalimoBaseFont";
 const char* const AppliedFontKey = "scalimoAppliedFont";
+const char* const IconKey = "scalimoIcon";
+const char* const IconSizeKey = "scalimoIconSize";
 
 double g_menuScale = 1.0;
 QFont g_menuBase;
@@ -87,6 +91,20 @@ void fitCaption(QWidget* w, double s) {
     w->setProperty(AppliedFontKey, QVariant::fromValue(w->font()));
 }
 
+// A label given its icon with SetScaledIcon: the picture for scale s.
+void scaleIcon(QWidget* w, double s) {
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l || !l->property(IconKey).isValid()) return;
+    const QIcon icon = l->property(IconKey).value<QIcon>();
+    const QSize size = ScaledWindowSize(l->property(IconSizeKey).toSize(), s);
+    QPixmap picture = icon.pixmap(size);
+    // An icon without a picture that large gives its largest one: smoothed
+    // up to the size rather than left small in the middle of its place.
+    if (!picture.isNull() && picture.size() != size)
+        picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    l->setPixmap(picture);
+}
+
 void scaleGeometry(QWidget* w, double s) {
     const QVariant applied = w->property(AppliedGeometryKey);
     if (applied.isValid() && applied.toRect() != w->geometry() && applied.toRect().topLeft() == w->pos()) {
@@ -97,6 +115,7 @@ void scaleGeometry(QWidget* w, double s) {
                        QRect(kept.topLeft(), QSize(qRound(w->width() / s), qRound(w->height() / s))));
         w->setProperty(AppliedGeometryKey, w->geometry());
         fitCaption(w, s);
+        scaleIcon(w, s);
         return;
     }
     const QRect base = baseValue<QRect>(w, w->geometry(), BaseGeometryKey, AppliedGeometryKey);
@@ -106,6 +125,7 @@ void scaleGeometry(QWidget* w, double s) {
     w->setGeometry(target);
     w->setProperty(AppliedGeometryKey, w->geometry());
     fitCaption(w, s);
+    scaleIcon(w, s);
 }
 
 bool g_delivering = false;
@@ -114,8 +134,12 @@ bool g_delivering = false;
 void restoreBase(QWidget* window) {
     auto restore = [](QWidget* w, bool geometry) {
         const QVariant font = w->property(AppliedFontKey);
-        if (font.isValid() && font.value<QFont>() == w->font() && w->property(BaseFontKey).isValid())
+        if (font.isValid() && font.value<QFont>() == w->font() && w->property(BaseFontKey).isValid()) {
             w->setFont(w->property(BaseFontKey).value<QFont>());
+            // Shown as applied: what the code sets before the next scaling
+            // differs from it, and only that is a new 1x font.
+            w->setProperty(AppliedFontKey, QVariant::fromValue(w->font()));
+        }
         if (!geometry) return;
         const QVariant rect = w->property(AppliedGeometryKey);
         if (rect.isValid() && rect.toRect() == w->geometry()) {
@@ -123,7 +147,12 @@ void restoreBase(QWidget* window) {
             if (w->minimumSize() == w->maximumSize() && !w->minimumSize().isEmpty())
                 w->setFixedSize(base.size());
             w->setGeometry(base);
+            // At 1x again: what it has at the next scaling, kept or set anew
+            // by the window's code (adjustSize of a label), is its 1x
+            // geometry, not a size at the scale.
+            w->setProperty(AppliedGeometryKey, QVariant());
         }
+        scaleIcon(w, 1.0);
     };
     restore(window, false);
     for (QWidget* child : window->findChildren<QWidget*>())
@@ -151,14 +180,19 @@ class WindowScaling : public QObject {
         // dialog does so at each activation, and places itself when shown):
         // it runs on the 1x values, and the outcome is scaled before
         // anything is painted, at the scale of the monitor it was put on.
-        if (scaled) restoreBase(w);
+        // The style answers at 1x meanwhile too (an adjustSize there is a
+        // 1x size).
+        const double was = WidgetUiScale(w);
+        if (scaled) {
+            restoreBase(w);
+            w->setProperty(ScaleKey, 1.0);
+        }
         g_delivering = true;
         QCoreApplication::sendEvent(o, e);
         g_delivering = false;
-        const double s =
-            t == QEvent::Show ? desktop().uiScale(requestedGeometry(w).center()) : WidgetUiScale(w);
+        const double s = t == QEvent::Show ? desktop().uiScale(requestedGeometry(w).center()) : was;
         if (s == 1.0 && !scaled) return true; // never scaled: every pixel as laid out
-        scaleTree(w, s, t == QEvent::Show);
+        scaleTree(w, s);
         return true;
     }
 };
@@ -176,6 +210,10 @@ class ScaledStyle : public QProxyStyle {
         const QSize v = QProxyStyle::sizeFromContents(type, option, contents, widget);
         const double s = WidgetUiScale(widget);
         if (s == 1.0 || !v.isValid()) return v;
+        // A check box's and a radio button's room beside the text is the
+        // indicator and the spacing, pixel metrics asked of this style and
+        // grown already.
+        if (type == CT_CheckBox || type == CT_RadioButton) return v;
         // The contents are drawn at the scale already; the style's margins
         // around them grow.
         return QSize(contents.width() + ScalePx(v.width() - contents.width(), s),
@@ -183,6 +221,12 @@ class ScaledStyle : public QProxyStyle {
     }
 };
 } // namespace
+
+void SetScaledIcon(QLabel* label, const QIcon& icon, QSize size) {
+    label->setProperty(IconKey, QVariant::fromValue(icon));
+    label->setProperty(IconSizeKey, size);
+    scaleIcon(label, WidgetUiScale(label));
+}
 
 QFont ScaledFont(const QFont& font, double s) {
     QFont f = font;
@@ -204,15 +248,23 @@ double WidgetUiScale(const QWidget* w) {
 }
 
 void ScaleWindowTree(QWidget* window, double s) {
-    scaleTree(window, s, true);
+    scaleTree(window, s);
+}
+
+QSize ScaledWindowSize(QSize base, double s) {
+    if (s == 1.0) return base;
+    return QSize(ScalePx(base.width(), s), ScalePx(base.height(), s));
+}
+
+QSize SizeShownOver(const QRect& area, QSize base) {
+    return ScaledWindowSize(base, desktop().uiScale(area.center()));
 }
 
 namespace {
-void scaleTree(QWidget* window, double s, bool recentre) {
+void scaleTree(QWidget* window, double s) {
     const QVariant before = window->property(ScaleKey);
     if (s == 1.0 && !before.isValid()) return; // never scaled: every pixel as laid out
     window->setProperty(ScaleKey, s);
-    const QRect old = requestedGeometry(window);
     scaleFont(window, s);
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (child->isWindow()) continue;
@@ -221,7 +273,7 @@ void scaleTree(QWidget* window, double s, bool recentre) {
     }
     const QSize base =
         baseValue<QRect>(window, QRect(QPoint(), window->size()), BaseGeometryKey, AppliedGeometryKey).size();
-    const QSize target(ScalePx(base.width(), s), ScalePx(base.height(), s));
+    const QSize target = ScaledWindowSize(base, s);
     const bool fixed = window->minimumSize() == window->maximumSize() && !window->minimumSize().isEmpty();
     if (fixed)
         window->setFixedSize(target);

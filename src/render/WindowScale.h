@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 
+class QRect;
+
+class QIcon;
+class QLabel;
 class QStyle;
 class QWidget;
 
@@ -24,8 +29,19 @@ class QWidget;
 // The scale a widget is drawn at: its window's, 1 when none was set.
 double WidgetUiScale(const QWidget* w);
 
-// Multiplies a window laid out at 1x to scale s, keeping its centre.
+// Multiplies a window laid out at 1x to scale s, keeping its top-left
+// corner.
 void ScaleWindowTree(QWidget* window, double s);
+
+// The size a window laid out at 1x as base has at scale s (each side
+// rounded with ScalePx).
+QSize ScaledWindowSize(QSize base, double s);
+
+// The size a window laid out at 1x as base will have when shown centred
+// over area: scaled by the interface scale of area's centre. Code that
+// centres a window before showing it centres this size, since the window
+// grows from its top-left corner when shown.
+QSize SizeShownOver(const QRect& area, QSize base);
 
 // Shows every dialog at its monitor's scale (desktop().uiScale) from now on.
 void InstallWindowScaling();
@@ -40,6 +56,11 @@ QStyle* NewScaledStyle();
 void SetMenuBaseFont(const QFont& font);
 void SetMenuUiScale(double s);
 double MenuUiScale();
+
+// Shows icon in label at size (1x). In a window shown at scale s the label
+// shows it drawn again at s times that size, from the icon's own larger
+// pictures, not the 1x picture; at 1x exactly icon.pixmap(size).
+void SetScaledIcon(QLabel* label, const QIcon& icon, QSize size);
 
 // A font s times as large (pixel or point size, rounded with ScalePx).
 QFont ScaledFont(const QFont& font, double s);

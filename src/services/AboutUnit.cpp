@@ -4,6 +4,7 @@
 #include "model/Product.h"
 #include "platform/Desktop.h"
 #include "render/CommonFunctions.h"
+#include "render/WindowScale.h"
 #include "services/AboutPicture.h"
 #include "services/DialogLayout.h"
 #include "services/unitDialog.h"
@@ -84,8 +85,9 @@ void TfrmAbout::Open() {
     if (!m_placed) {
         // Centred on the ruler's monitor the first time; where the user left
         // it afterwards. The frame is known only once the window manager has
-        // framed the box, which then centres it again by its frame.
-        move(CenteredOver(MonitorRect(), size()));
+        // framed the box, which then centres it again by its frame. It grows
+        // from its top-left corner to the monitor's scale when shown.
+        move(CenteredOver(MonitorRect(), SizeShownOver(MonitorRect(), size())));
         m_placed = true;
         m_centreByFrame = true;
     }

@@ -1,5 +1,6 @@
 #include "services/ModelessDialog.h"
 
+#include "render/WindowScale.h"
 #include "services/DialogLayout.h"
 #include "services/unitDialog.h"
 
@@ -18,10 +19,11 @@ void ModelessDialog::reject() {
 void ModelessDialog::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
         if (!m_placed) {
-            // Centred on the ruler's monitor the first time; afterwards it
-            // stays where the user put it.
+            // Centred on the ruler's monitor the first time, at the size it
+            // grows to there; afterwards it stays where the user put it.
             const TMonitorArea& a = m_monitor;
-            move(CenteredOver(QRect(a.Left, a.Top, a.Width, a.Height), size()));
+            const QRect area(a.Left, a.Top, a.Width, a.Height);
+            move(CenteredOver(area, SizeShownOver(area, size())));
             m_placed = true;
         }
         Shown();

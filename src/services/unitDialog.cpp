@@ -7,6 +7,7 @@
 
 #include "platform/Desktop.h"
 #include "render/TBitmap32.h"
+#include "render/WindowScale.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,8 +123,9 @@ TfrmDialog::TfrmDialog(const MessageDialogParams& p) : QDialog(nullptr), m_syste
     if (hasIcon) {
         m_image = new QLabel(this);
         m_image->setGeometry(m_layout.Icon);
-        m_image->setPixmap(
-            style()->standardIcon(IconPixmap(p.Icon), nullptr, this).pixmap(m_layout.Icon.size()));
+        // Drawn again at the size it is shown at when the box is scaled.
+        SetScaledIcon(m_image, style()->standardIcon(IconPixmap(p.Icon), nullptr, this),
+                      m_layout.Icon.size());
     }
 
     m_label = new QLabel(this);
@@ -146,7 +148,8 @@ TfrmDialog::TfrmDialog(const MessageDialogParams& p) : QDialog(nullptr), m_syste
     if (!m_buttons.isEmpty()) m_buttons.first()->setFocus();
 
     setFixedSize(m_layout.Client);
-    move(CenteredOver(OwnerRect(p.Owner), m_layout.Client));
+    // At the size it grows to from its top-left corner when shown.
+    move(CenteredOver(OwnerRect(p.Owner), SizeShownOver(OwnerRect(p.Owner), m_layout.Client)));
 
     m_refTop = new QTimer(this);
     m_refTop->setObjectName(QStringLiteral("TRefTop"));

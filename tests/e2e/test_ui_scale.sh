@@ -3,7 +3,7 @@
 # ruler is 60 x s device pixels thick, its marks stay where they are in
 # device pixels and grow in length and width, its numbers are s times as
 # tall; the custom settings dialog and the about box are s times their 1x
-# size; a drag and stick-to-mouse at 2x count device pixels with the stick
+# size, the dialog centred on the ruler's monitor as at 1x; a drag and stick-to-mouse at 2x count device pixels with the stick
 # distance times s.
 source "$(dirname "$0")/lib.sh"
 e2e_start_x 1920x1080
@@ -35,6 +35,7 @@ print(len(rows))'
 }
 
 height1=""
+centre1=""
 # kind value scale
 while read -r kind value s; do
   xrdb -remove 2>/dev/null
@@ -85,6 +86,20 @@ while read -r kind value s; do
   check "$kind $value: dialog shown" test -n "$dlg"
   [ -n "$dlg" ] && check "$kind $value: dialog $(scaled 665 "$s") x $(scaled 289 "$s")" \
     test "$(geometry_of "$dlg" | cut -d+ -f1)" = "$(scaled 665 "$s")x$(scaled 289 "$s")"
+  # Centred on the ruler's monitor at every scale as at 1x: its centre's
+  # distance from the monitor's centre the same (the window manager's frame
+  # moves the client alike at every scale), within a pixel of rounding;
+  # where it fits on the monitor (at 3x it is wider, and the window manager
+  # keeps it on screen).
+  IFS='x+' read -r dw dh dx dy <<<"$(geometry_of "$dlg")"
+  if [ -n "$dlg" ] && [ "$dw" -le 1920 ] && [ "$dh" -le 1080 ]; then
+    cx=$((dx + dw / 2 - 960))
+    cy=$((dy + dh / 2 - 540))
+    [ -z "$centre1" ] && centre1="$cx $cy"
+    read -r cx1 cy1 <<<"$centre1"
+    check "$kind $value: dialog centred at $dx,$dy (centre off by $cx,$cy; at 1x $cx1,$cy1)" \
+      test $((cx - cx1)) -ge -1 -a $((cx - cx1)) -le 1 -a $((cy - cy1)) -ge -1 -a $((cy - cy1)) -le 1
+  fi
   [ "$s" = 2 ] && [ "$kind" = xft ] && cp "$E2E_DIR/shot.png" "$E2E_DIR/ruler2.png"
   stop_program
 done <<'CASES'

@@ -3,6 +3,8 @@
 #include "customize/CustomizeUnit.h"
 #include "menuview/MenuView.h"
 #include "monitors/MultiMonSetupUnit.h"
+#include "platform/UiScale.h"
+#include "render/WindowScale.h"
 #include "services/AboutUnit.h"
 #include "services/unitDialog.h"
 #include "support/RulerFixture.h"
@@ -679,16 +681,22 @@ void TestDialogs::detectedMonitorsAreHeldToTheLimits() {
 // In every shipped language each caption of the three dialogs is drawn
 // whole and clear of its neighbours: what is measured is the text as it is
 // drawn, in the font that draws it, where the widget draws it.
+// The same at interface scales 1.5 and 2, the dialogs shown s times larger.
 void TestDialogs::everyLanguageFitsTheDialogs_data() {
     QTest::addColumn<QString>("code");
-    QTest::newRow("EN") << "EN";
-    for (const char* code : {"DE", "ES", "FR", "IT", "JA", "NL", "PL", "PT-BR", "RU", "UK", "ZH-CN"})
-        QTest::newRow(code) << code;
+    QTest::addColumn<double>("scale");
+    for (double scale : {1.0, 1.5, 2.0})
+        for (const char* code :
+             {"EN", "DE", "ES", "FR", "IT", "JA", "NL", "PL", "PT-BR", "RU", "UK", "ZH-CN"})
+            QTest::addRow("%s at %g", code, scale) << QString::fromLatin1(code) << scale;
 }
 
 void TestDialogs::everyLanguageFitsTheDialogs() {
     QFETCH(QString, code);
+    QFETCH(double, scale);
+    InstallWindowScaling();
     RulerFixture f;
+    f.fake.fakeScale = scale;
     f.start();
     MenuItem* language = code == EnglishCode ? f.m.menuEN : f.m.RightMenu.Find("menuLang" + code);
     QVERIFY(language);
@@ -696,6 +704,14 @@ void TestDialogs::everyLanguageFitsTheDialogs() {
     QStringList faults;
     TfrmCustomize& c = openCustomize(f);
     captionFaults(c, {}, faults);
+    // The radio buttons' room is s times their 1x room: their texts keep
+    // the dialog's font, none drawn smaller to fit.
+    for (const QRadioButton* rb : {c.rbSizePercent, c.rbSizePixel})
+        if (rb->font() != c.font())
+            faults << QStringLiteral("radio button \"%1\" drawn at %2 px, the dialog at %3 px")
+                          .arg(rb->text())
+                          .arg(rb->font().pixelSize())
+                          .arg(c.font().pixelSize());
     c.close();
     TfrmMultiMonSetup& m = openMonitors(f);
     captionFaults(m, {}, faults);
@@ -706,8 +722,18 @@ void TestDialogs::everyLanguageFitsTheDialogs() {
     a.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&a));
     // The picture's embossed edge is drawn on the background around it.
-    const QRect embossed = a.im32Picture->geometry().adjusted(-2, -2, 2, 2);
+    const int edge = ScalePx(2, scale);
+    const QRect embossed = a.im32Picture->geometry().adjusted(-edge, -edge, edge, edge);
     captionFaults(a, {embossed}, faults);
+    if (scale != 1.0) {
+        // Shown at the scale: s times the 1x sizes.
+        if (a.size() !=
+            QSize(ScalePx(TfrmAbout::ClientWidth, scale), ScalePx(TfrmAbout::ClientHeight, scale)))
+            faults << QStringLiteral("about box %1 x %2").arg(a.width()).arg(a.height());
+        if (a.btnOK->geometry() !=
+            QRect(ScalePx(136, scale), ScalePx(284, scale), ScalePx(81, scale), ScalePx(25, scale)))
+            faults << QStringLiteral("about box's OK button elsewhere");
+    }
     a.close();
     f.m.menuEN->Click();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -1,9 +1,12 @@
 #include "model/Product.h"
+#include "platform/UiScale.h"
+#include "render/WindowScale.h"
 #include "services/unitDialog.h"
 #include "support/FakeDesktop.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -54,6 +57,8 @@ class TestMessageDialog : public QObject {
     void missingHelpPageGivesAnErrorAndTheDialogStays();
     void secondDialogLeavesFirstIntact();
     void refTopKeepsDialogOnTop();
+    void iconDrawnAtTheScale_data();
+    void iconDrawnAtTheScale();
 
   private:
     FakeDesktop m_desktop;
@@ -294,6 +299,49 @@ void TestMessageDialog::refTopKeepsDialogOnTop() {
     m_desktop.raised.clear();
     dlg.RefTopTimer(); // a hidden dialog is left alone
     QVERIFY(m_desktop.raised.isEmpty());
+}
+
+void TestMessageDialog::iconDrawnAtTheScale_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+}
+
+// The box's icon is drawn again at s times its 1x size in its s times
+// larger place, from the style's icon; at 1x it is the 32-pixel picture.
+void TestMessageDialog::iconDrawnAtTheScale() {
+    QFETCH(double, scale);
+    InstallWindowScaling();
+    m_desktop.fakeScale = scale;
+    TfrmDialog dlg({ProductName, "Text", {"OK"}, QString(), 0, true, DialogIconWarning});
+    dlg.show();
+    m_desktop.fakeScale = 1.0;
+    const int side = ScalePx(32, scale);
+    QCOMPARE(dlg.IconImage()->geometry(), QRect(ScalePx(24, scale), ScalePx(24, scale), side, side));
+    const QPixmap shown = dlg.IconImage()->pixmap();
+    QCOMPARE(shown.size(), QSize(side, side));
+    const QIcon icon = dlg.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &dlg);
+    const QImage base = icon.pixmap(QSize(32, 32)).toImage();
+    if (scale == 1.0) {
+        QCOMPARE(shown.toImage(), base); // every pixel as without scaling
+    } else {
+        // The picture fills its larger place: about s * s times the 1x
+        // picture's covered pixels.
+        const auto covered = [](const QImage& image) {
+            const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+            int n = 0;
+            for (int y = 0; y < argb.height(); ++y)
+                for (int x = 0; x < argb.width(); ++x)
+                    n += qAlpha(argb.pixel(x, y)) >= 128;
+            return n;
+        };
+        const double want = covered(base) * scale * scale;
+        const int got = covered(shown.toImage());
+        QVERIFY2(got > 0.9 * want && got < 1.1 * want,
+                 qPrintable(QStringLiteral("%1 pixels covered, about %2 wanted").arg(got).arg(want)));
+    }
+    dlg.close();
 }
 
 QTEST_MAIN(TestMessageDialog)

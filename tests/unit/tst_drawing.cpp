@@ -37,6 +37,8 @@ class TestDrawing : public QObject {
     void clearingToZeroEmptiesOnlyUsedRows();
     void layerBlendsOnlyItsUsedRows();
     void lazyIconDrawsOnceWhenAsked();
+    void scalableIconIsDrawnAtTheSizeAsked_data();
+    void scalableIconIsDrawnAtTheSizeAsked();
 };
 
 void TestDrawing::gradientIcon() {
@@ -539,6 +541,40 @@ void TestDrawing::layerBlendsOnlyItsUsedRows() {
     QImage untouched = under;
     BlendLayer(untouched, layer);
     QCOMPARE(untouched, under);
+}
+
+void TestDrawing::scalableIconIsDrawnAtTheSizeAsked_data() {
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<double>("scale"); // the scale it is drawn at, 0: not drawn again
+    QTest::newRow("16: the picture") << 16 << 0.0;
+    QTest::newRow("12: the picture, as QIcon makes it smaller") << 12 << 0.0;
+    QTest::newRow("24: drawn at 1.5") << 24 << 1.5;
+    QTest::newRow("32: drawn at 2") << 32 << 2.0;
+}
+
+// A picture that depends on the scale it is drawn at (a square whose
+// colour tells the scale): what each size asked of the icon shows.
+void TestDrawing::scalableIconIsDrawnAtTheSizeAsked() {
+    QFETCH(int, asked);
+    QFETCH(double, scale);
+    const auto draw = [](double s) {
+        QPixmap pm(qRound(16 * s), qRound(16 * s));
+        pm.fill(QColor(int(40 * s), 100, 200));
+        return pm;
+    };
+    const QIcon icon = ScalableLazyIcon(draw);
+    const QIcon plain(draw(1.0));
+    const QImage shown = icon.pixmap(asked).toImage();
+    if (scale == 0.0) {
+        QCOMPARE(shown, plain.pixmap(asked).toImage());
+    } else {
+        QCOMPARE(shown.size(), QSize(asked, asked));
+        QCOMPARE(shown, draw(scale).toImage());
+        // Asked again: the same picture.
+        QCOMPARE(icon.pixmap(asked).toImage(), shown);
+    }
+    // A plain lazy icon keeps its one picture.
+    QCOMPARE(LazyIcon([&] { return draw(1.0); }).pixmap(asked).size(), plain.pixmap(asked).size());
 }
 
 void TestDrawing::lazyIconDrawsOnceWhenAsked() {

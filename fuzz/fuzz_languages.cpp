@@ -55,11 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (LanguageCount() == 1) {
         Check(LanguageCodeAt(0) == QStringLiteral("ZZ"));
         Check(LanguageList().first().Text == text);
-        LanguageCode = QStringLiteral("ZZ");
+        LanguageState zz{QStringLiteral("ZZ")};
+        UseLanguageState(&zz);
         for (int id : Ids)
             Check(LangText(id) == ExtractText(text, id));
+        ForgetLanguageState(&zz);
         LanguageNameAt(0);
     }
-    LanguageCode = QStringLiteral("EN");
     return 0;
 }

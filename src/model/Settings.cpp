@@ -230,6 +230,7 @@ const Setting Settings[] = {
 };
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+template <class... F> Overloaded(F...) -> Overloaded<F...>; // for clang before 17
 
 Value readValue(const IniFile& ini, const Setting& s) {
     const QString key = QLatin1String(s.key);
